@@ -1,0 +1,16 @@
+// What the SDL halves of the services share: the native window behind a WindowHandle.
+#pragma once
+#include <SDL.h>
+
+#include "platform/window.h"
+
+namespace plat::sdl {
+
+/// The SDL window of a live window, or null.
+SDL_Window* NativeWindow(WindowHandle window);
+
+/// The play area's size in window pixels is the drawable size; the display calls this after it
+/// changes how it presents, so that mouse positions map the same way it draws.
+void SetLogicalSize(WindowHandle window, int width, int height);
+
+}  // namespace plat::sdl
