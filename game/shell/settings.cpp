@@ -1,0 +1,162 @@
+#include "settings.h"
+
+#include <cstring>
+
+#include "platform/registry.h"
+
+namespace {
+
+// The letters are three capitals; the scores and counts are the ones every new game shows.
+struct DefaultRow {
+  const char* name;
+  int32_t score;
+  int32_t cleared;
+};
+constexpr DefaultRow kDefaultRows[2][kRankingRows] = {
+    {{"ZAV", 188382, 558}, {"POP", 105375, 399}, {"MIX", 103476, 384}, {"BLO", 99873, 405}, {"PUF", 97200, 367}},
+    {{"ACE", 18594, 416}, {"SKY", 16976, 348}, {"FOX", 12382, 207}, {"JOY", 9260, 137}, {"KID", 6650, 152}},
+};
+
+void PutLe32(uint8_t* p, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+  p[2] = static_cast<uint8_t>(u >> 16);
+  p[3] = static_cast<uint8_t>(u >> 24);
+}
+
+int32_t GetLe32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// A hand-edited store can hold anything; the game indexes text tables and divides by these.
+// (A best puzzle of -2 would divide by zero in the puzzle select.)
+int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { return (v >= lo && v <= hi) ? v : fallback; }
+
+void SanitiseOptions(OptionBlock* o) {
+  o->best_puzzle = InRange(o->best_puzzle, -1, 49, -1);
+  o->com_level = InRange(o->com_level, 0, 3, 1);
+  o->reverse = InRange(o->reverse, 0, 1, 0);
+  o->use_10key = InRange(o->use_10key, 0, 1, 1);
+  o->bgm_on = InRange(o->bgm_on, 0, 1, 1);
+  o->sound_on = InRange(o->sound_on, 0, 1, 1);
+  o->mouse_control = InRange(o->mouse_control, 0, 3, 0);
+}
+
+// Letter codes index the glyph sheet; a negative score or count would be drawn as garbage.
+void SanitiseRecords(RankingTable records[2]) {
+  for (int t = 0; t < 2; ++t) {
+    for (int r = 0; r < kRankingRows; ++r) {
+      for (int i = 0; i < kRankingNameLetters; ++i) {
+        int32_t& c = records[t].name[r][i];
+        if (c < 0 || c > kRankingLetterBlank) c = kRankingLetterBlank;
+      }
+      if (records[t].score[r] < 0) records[t].score[r] = 0;
+      if (records[t].cleared[r] < 0) records[t].cleared[r] = 0;
+    }
+  }
+}
+
+}  // namespace
+
+int RegistryReadDword(const char* name, int32_t* value) {
+  uint8_t buf[4] = {0, 0, 0, 0};
+  uint32_t size = sizeof buf;
+  // The stored type is not checked: any value of up to four bytes is taken as the number.
+  if (plat::RegistryQueryValue(kSettingsKeyPath, name, nullptr, buf, &size) != plat::RegResult::Ok) return 0;
+  *value = GetLe32(buf);
+  return 1;
+}
+
+int RegistryWriteDword(const char* name, int32_t value) {
+  uint8_t buf[4];
+  PutLe32(buf, value);
+  if (!plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass)) return 0;
+  return plat::RegistrySetValue(kSettingsKeyPath, name, plat::kRegDword, buf, sizeof buf) ? 1 : 0;
+}
+
+int RegistryReadBinary(const char* name, void* buffer, int32_t size) {
+  if (size < 0) return 0;
+  uint32_t n = static_cast<uint32_t>(size);
+  return plat::RegistryQueryValue(kSettingsKeyPath, name, nullptr, buffer, &n) == plat::RegResult::Ok ? 1 : 0;
+}
+
+int RegistryWriteBinary(const char* name, const void* buffer, int32_t size) {
+  if (size < 0) return 0;
+  if (!plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass)) return 0;
+  return plat::RegistrySetValue(kSettingsKeyPath, name, plat::kRegBinary, buffer, static_cast<uint32_t>(size)) ? 1 : 0;
+}
+
+void RecordsEncode(const RankingTable records[2], uint8_t out[kRecordsImageSize]) {
+  for (int t = 0; t < 2; ++t) {
+    uint8_t* base = out + 100 * t;
+    for (int r = 0; r < kRankingRows; ++r) {
+      for (int i = 0; i < kRankingNameLetters; ++i) PutLe32(base + 12 * r + 4 * i, records[t].name[r][i]);
+      PutLe32(base + 60 + 4 * r, records[t].score[r]);
+      PutLe32(base + 80 + 4 * r, records[t].cleared[r]);
+    }
+  }
+}
+
+void RecordsDecode(const uint8_t in[kRecordsImageSize], RankingTable records[2]) {
+  for (int t = 0; t < 2; ++t) {
+    const uint8_t* base = in + 100 * t;
+    for (int r = 0; r < kRankingRows; ++r) {
+      for (int i = 0; i < kRankingNameLetters; ++i) records[t].name[r][i] = GetLe32(base + 12 * r + 4 * i);
+      records[t].score[r] = GetLe32(base + 60 + 4 * r);
+      records[t].cleared[r] = GetLe32(base + 80 + 4 * r);
+    }
+  }
+}
+
+int RecordsSetDefault(GameContext* context) {
+  for (int t = 0; t < 2; ++t) {
+    for (int r = 0; r < kRankingRows; ++r) {
+      const DefaultRow& row = kDefaultRows[t][r];
+      for (int i = 0; i < kRankingNameLetters; ++i) context->records[t].name[r][i] = row.name[i] - 'A';
+      context->records[t].score[r] = row.score;
+      context->records[t].cleared[r] = row.cleared;
+    }
+  }
+  return 1;
+}
+
+int OptionsLoadRegistry(GameContext* context) {
+  OptionBlock& o = context->options;
+  if (!RegistryReadDword("CLEARQUESTION", &o.best_puzzle)) o.best_puzzle = -1;
+
+  // A shorter image fills only its own bytes; the rest of the tables keeps what it held.
+  uint8_t image[kRecordsImageSize];
+  RecordsEncode(context->records, image);
+  if (RegistryReadBinary("RECORDS", image, kRecordsImageSize)) {
+    RecordsDecode(image, context->records);
+    SanitiseRecords(context->records);
+  } else {
+    RecordsSetDefault(context);
+  }
+
+  if (!RegistryReadDword("COMLEVEL", &o.com_level)) o.com_level = 1;
+  if (!RegistryReadDword("REVERSE", &o.reverse)) o.reverse = 0;
+  if (!RegistryReadDword("ENABLE10KEY", &o.use_10key)) o.use_10key = 1;
+  if (!RegistryReadDword("ENABLEBGM", &o.bgm_on)) o.bgm_on = 1;
+  if (!RegistryReadDword("ENABLESOUND", &o.sound_on)) o.sound_on = 1;
+  if (!RegistryReadDword("ENABLEMOUSE", &o.mouse_control)) o.mouse_control = 0;
+  SanitiseOptions(&o);
+  return 1;
+}
+
+int OptionsSaveRegistry(GameContext* context) {
+  const OptionBlock& o = context->options;
+  RegistryWriteDword("CLEARQUESTION", o.best_puzzle);
+  uint8_t image[kRecordsImageSize];
+  RecordsEncode(context->records, image);
+  RegistryWriteBinary("RECORDS", image, kRecordsImageSize);
+  RegistryWriteDword("COMLEVEL", o.com_level);
+  RegistryWriteDword("REVERSE", o.reverse);
+  RegistryWriteDword("ENABLE10KEY", o.use_10key);
+  RegistryWriteDword("ENABLEBGM", o.bgm_on);
+  RegistryWriteDword("ENABLESOUND", o.sound_on);
+  RegistryWriteDword("ENABLEMOUSE", o.mouse_control);
+  return 1;
+}

@@ -1,0 +1,36 @@
+/// @file settings.h
+/// The option words and the two ranking tables in the settings store: loaded once at start-up,
+/// saved once at exit.
+#pragma once
+#include <cstdint>
+
+#include "game_context.h"
+
+/// The key that holds the game's values, and the class it gets when it is created.
+constexpr const char* kSettingsKeyPath = "SOFTWARE\\DWERN\\ZAVO95";
+constexpr const char* kSettingsKeyClass = "OPTION";
+/// Size of the stored "RECORDS" image: both tables, every number a little-endian int32.
+constexpr int32_t kRecordsImageSize = 200;
+
+/// 1 and the stored number, or 0 with *value untouched (no key, no value, more than 4 bytes).
+/// A value shorter than 4 bytes gives its own bytes, the rest zero.
+int RegistryReadDword(const char* name, int32_t* value);
+/// 1 when written.
+int RegistryWriteDword(const char* name, int32_t value);
+/// 1 when a value of at most size bytes was read into buffer (its own bytes only).
+int RegistryReadBinary(const char* name, void* buffer, int32_t size);
+/// 1 when written.
+int RegistryWriteBinary(const char* name, const void* buffer, int32_t size);
+
+/// Reads the seven stored options and the ranking image; each value that cannot be read, or
+/// lies outside its range, takes its default. Always 1.
+int OptionsLoadRegistry(GameContext* context);
+/// Writes the same eight values; write failures are ignored. Always 1.
+int OptionsSaveRegistry(GameContext* context);
+
+/// The default rows of both ranking tables. Always 1.
+int RecordsSetDefault(GameContext* context);
+
+/// The stored image of records[0] and records[1] and back.
+void RecordsEncode(const RankingTable records[2], uint8_t out[kRecordsImageSize]);
+void RecordsDecode(const uint8_t in[kRecordsImageSize], RankingTable records[2]);
