@@ -48,6 +48,9 @@ WindowHandle InputWindow();
 /// Posts a message without waking the backend (for use from inside PumpEvents).
 bool QueueMessage(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam);
 
+/// The SDL backend's key mapping: an SDL scancode (USB usage number) to a virtual key, 0 none.
+int SdlVirtualKeyForScancode(int scancode);
+
 // Key state, fed by DeliverKey and DeliverMouseButton.
 void KeyStateSet(int vk, bool down);
 void KeyStateReset();
