@@ -40,9 +40,11 @@ int ReadTable(const uint8_t* table, size_t bytesPresent, uint32_t wanted, Palett
   return count;
 }
 
-void PaletteOf(const Surface* surface, PaletteEntry out[kPaletteSize]) {
+// The palette in force for a surface; all black when none is attached.
+const PaletteEntry* PaletteOf(const Surface* surface) {
+  static const std::array<PaletteEntry, kPaletteSize> kBlack{};
   const Palette* p = SurfacePalette(surface);
-  for (int i = 0; i < kPaletteSize; ++i) out[i] = p != nullptr ? p->entries[static_cast<size_t>(i)] : PaletteEntry{};
+  return p != nullptr ? p->entries.data() : kBlack.data();
 }
 
 }  // namespace
@@ -137,7 +139,9 @@ uint8_t NearestPaletteIndex(const PaletteEntry palette[kPaletteSize], ColourRef 
   return static_cast<uint8_t>(best);
 }
 
-void SurfacePaletteEntries(const Surface* surface, PaletteEntry out[kPaletteSize]) { PaletteOf(surface, out); }
+void SurfacePaletteEntries(const Surface* surface, PaletteEntry out[kPaletteSize]) {
+  std::copy_n(PaletteOf(surface), kPaletteSize, out);
+}
 
 DisplayResult GdiCopyBitmap(Surface* dst, const Bitmap& bitmap, int32_t dstX, int32_t dstY, int32_t width,
                             int32_t height, int32_t srcX, int32_t srcY) {
@@ -146,8 +150,7 @@ DisplayResult GdiCopyBitmap(Surface* dst, const Bitmap& bitmap, int32_t dstX, in
   if (bitmap.pixels.size() != static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height)) {
     return DisplayResult::Refused;
   }
-  PaletteEntry pal[kPaletteSize];
-  PaletteOf(dst, pal);
+  const PaletteEntry* pal = PaletteOf(dst);
   std::array<uint8_t, kPaletteSize> map{};
   for (int i = 0; i < kPaletteSize; ++i) {
     const PaletteEntry& c = bitmap.colours[i];
@@ -171,8 +174,7 @@ DisplayResult GdiSetPixel(Surface* surface, int32_t x, int32_t y, ColourRef colo
   if (surface == nullptr) return DisplayResult::Refused;
   if (IsSurfaceLost(surface)) return DisplayResult::SurfaceLost;
   if (x < 0 || y < 0 || x >= surface->width || y >= surface->height) return DisplayResult::Ok;
-  PaletteEntry pal[kPaletteSize];
-  PaletteOf(surface, pal);
+  const PaletteEntry* pal = PaletteOf(surface);
   surface->pixels[static_cast<size_t>(y) * surface->width + x] = NearestPaletteIndex(pal, colour);
   return DisplayResult::Ok;
 }
@@ -180,8 +182,7 @@ DisplayResult GdiSetPixel(Surface* surface, int32_t x, int32_t y, ColourRef colo
 ColourRef GdiGetPixel(Surface* surface, int32_t x, int32_t y) {
   if (surface == nullptr || IsSurfaceLost(surface)) return kInvalidColour;
   if (x < 0 || y < 0 || x >= surface->width || y >= surface->height) return kInvalidColour;
-  PaletteEntry pal[kPaletteSize];
-  PaletteOf(surface, pal);
+  const PaletteEntry* pal = PaletteOf(surface);
   const PaletteEntry& e = pal[surface->pixels[static_cast<size_t>(y) * surface->width + x]];
   return MakeColourRef(e.red, e.green, e.blue);
 }
@@ -189,8 +190,7 @@ ColourRef GdiGetPixel(Surface* surface, int32_t x, int32_t y) {
 DisplayResult GdiNearestIndex(Surface* surface, ColourRef colour, uint32_t* index) {
   if (surface == nullptr || index == nullptr) return DisplayResult::Refused;
   if (IsSurfaceLost(surface)) return DisplayResult::SurfaceLost;
-  PaletteEntry pal[kPaletteSize];
-  PaletteOf(surface, pal);
+  const PaletteEntry* pal = PaletteOf(surface);
   *index = NearestPaletteIndex(pal, colour);
   return DisplayResult::Ok;
 }
