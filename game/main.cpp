@@ -1,0 +1,25 @@
+// ZAVO95: the platform comes up, the scenes are bound to the shell, and WinMain runs the game.
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+
+#include "app.h"
+#include "scenes.h"
+
+int main(int argc, char** argv) {
+  if (!plat::PlatformInit(plat::BackendFromEnvironment())) {
+    std::fprintf(stderr, "ZAVO95: the display, sound and input could not be set up.\n");
+    return 0;
+  }
+  ScenesInstall();
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+  constexpr int32_t kShowNormal = 1;
+  const int32_t code = WinMain(nullptr, nullptr, command_line.c_str(), kShowNormal);
+  plat::PlatformShutdown();
+  return code;
+}

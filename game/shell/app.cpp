@@ -1,0 +1,271 @@
+#include "app.h"
+
+#include <cstring>
+
+#include "platform/input.h"
+
+#include "zavomidi.h"
+
+#include "display.h"
+#include "engine_hooks.h"
+#include "frame.h"
+#include "input.h"
+#include "scene_bitmaps.h"
+#include "scene_machine.h"
+#include "settings.h"
+#include "sound_control.h"
+
+GameContext* g_context = nullptr;
+int32_t g_app_active = 0;
+
+namespace {
+
+// Set by the shut-down: nothing is stepped or drawn on released layers after it.
+bool g_shut_down = false;
+
+void EscapeKey(GameContext* ctx) {
+  if (ctx->game_mode == MODE_PUZZLE && ctx->scene != SCENE_PUZZLE_HINT && ctx->scene != SCENE_PUZZLE_SELECT) {
+    SoundPlayPause(ctx);
+    GiveUpToggle(ctx);
+  } else if (PauseConditionHolds(ctx)) {
+    ctx->paused = ctx->paused == 0 ? 1 : 0;
+    GamePauseSet(ctx, ctx->paused);
+  }
+}
+
+void OnSize(GameContext* ctx, uintptr_t kind) {
+  if (kind == plat::kSizeMinimised) {
+    AppKTSDMusicStop(ctx->music_handle, 0);
+  } else if (kind != plat::kSizeRestored) {
+    return;
+  }
+  ctx->toolbar_hover = -1;
+  ctx->mouse_pos[0] = ctx->mouse_pos[1] = 0;
+  ctx->mouse_prev[0] = ctx->mouse_prev[1] = 0;
+  if (kind == plat::kSizeRestored) {
+    InputResetKeyboard(ctx);
+    if (PauseConditionHolds(ctx)) {
+      ctx->paused = ctx->paused == 0 ? 1 : 0;
+      GamePauseSet(ctx, ctx->paused);
+    }
+    SoundMusicStart(ctx);
+  }
+}
+
+void OnMouseMove(GameContext* ctx, intptr_t lParam) {
+  if (ctx->scene_phase != PHASE_RUN) return;
+  ctx->mouse_prev[0] = ctx->mouse_pos[0];
+  ctx->mouse_prev[1] = ctx->mouse_pos[1];
+  ctx->mouse_pos[0] = plat::PointParamX(lParam);
+  ctx->mouse_pos[1] = plat::PointParamY(lParam);
+  ctx->mouse_moved = 1;
+  const SceneRoutines& routines = SceneRoutinesOf(ctx->scene);
+  if (routines.mouse_hit != nullptr) routines.mouse_hit(ctx);
+  if (ctx->mouse_pos[1] >= 440) {
+    ToolbarMouseHit(ctx);
+  } else {
+    ctx->toolbar_hover = 0;
+  }
+}
+
+void OnDestroy(plat::WindowHandle window) {
+  // The failure path destroys the window before the start message was handled: take the
+  // context from the window itself so the shut-down still runs on it.
+  if (g_context == nullptr) g_context = reinterpret_cast<GameContext*>(plat::GetWindowLongValue(window, 0));
+  GameContext* ctx = g_context;
+  if (ctx != nullptr) {
+    AppZAVOTermSound(ctx);
+    DebugLogClose();
+    OptionsSaveRegistry(ctx);
+    AppZAVOTermDirectDraw(ctx);
+  }
+  g_shut_down = true;
+  plat::PostQuitMessage(0);
+}
+
+void InstallShellHooks() {
+  g_surfaces_reload_scene = SceneLoadBitmaps;
+  g_engine_hooks.AppKTSDMusicSelect = AppKTSDMusicSelect;
+  g_engine_hooks.AppKTSDMusicStop = AppKTSDMusicStop;
+  g_engine_hooks.SoundMusicStart = SoundMusicStart;
+}
+
+}  // namespace
+
+int32_t DebugLogOpen(const char*) { return 1; }
+int32_t DebugLogClose() { return 1; }
+int32_t DebugLogWrite(const char*, int32_t, int32_t) { return 1; }
+
+bool PauseConditionHolds(const GameContext* ctx) {
+  bool pausable_scene = ctx->scene == SCENE_STORY || ctx->scene == SCENE_VERSUS;
+  if (ctx->scene == SCENE_TWO_PLAYER) {
+    for (int32_t b : ctx->toolbar_buttons) pausable_scene = pausable_scene || b == BUTTON_PAUSE;
+  }
+  if (!pausable_scene) return false;
+  return ctx->players[0].gaming == 1 || (ctx->game_mode == MODE_TWO_PLAYER && ctx->players[1].gaming == 1);
+}
+
+int32_t GamePauseSet(GameContext* ctx, int32_t on) {
+  InputResetKeyboard(ctx);
+  SoundPlayPause(ctx);
+  ctx->paused = on != 0 ? 1 : 0;
+  return 1;
+}
+
+int32_t GiveUpToggle(GameContext* ctx) {
+  PlayerRecord& p = ctx->players[0];
+  // A prompt asked for but not yet taken over by the state machine counts as open too;
+  // otherwise a second toggle in that step would save the prompt's own values and lose the
+  // player's.
+  const bool open = p.state == PSTATE_GIVE_UP || p.next_state == PSTATE_GIVE_UP;
+  if (!open) {
+    p.saved_gaming = p.gaming;
+    p.gaming = 0;
+    p.saved_controls = p.controls_on;
+    p.controls_on = 1;
+    // A state change already asked for is where the player goes back to.
+    p.saved_state = p.next_state != kNoState ? p.next_state : p.state;
+    p.next_state = PSTATE_GIVE_UP;
+  } else {
+    p.controls_on = p.saved_controls;
+    p.gaming = p.saved_gaming;
+    p.next_state = p.saved_state;
+  }
+  return 1;
+}
+
+intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  GameContext* ctx = g_context;
+  switch (message) {
+    case plat::kMsgCreate:
+      plat::PostAppMessage(window, kMsgStart, 0, 0);
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    case kMsgStart:
+      if (g_context == nullptr) g_context = reinterpret_cast<GameContext*>(plat::GetWindowLongValue(window, 0));
+      if (g_context == nullptr) return 0;
+      DebugLogOpen("\\DWERN\\DEBUG.TXT");
+      g_context->scene = SCENE_TITLE;
+      g_context->scene_phase = PHASE_ENTER;
+      return 0;
+    case plat::kMsgActivateApp:
+      g_app_active = wParam != 0 ? 1 : 0;
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    case plat::kMsgSetCursor:
+      // The game draws its own pointer while it runs.
+      if (g_app_active != 0 && ctx != nullptr && ctx->paused == 0) plat::ShowSystemPointer(false);
+      return 1;
+    case plat::kMsgSize:
+      if (ctx != nullptr) OnSize(ctx, wParam);
+      return 0;
+    case plat::kMsgKeyDown:
+      g_key_down[wParam & 0xFF] = 1;
+      // Messages that need the context are ignored until the start message bound it.
+      if (wParam == static_cast<uintptr_t>(plat::kVkEscape) && ctx != nullptr) EscapeKey(ctx);
+      return 0;
+    case plat::kMsgKeyUp: {
+      const uintptr_t vk = wParam & 0xFF;
+      g_key_down[vk] = 0;
+      if (vk == static_cast<uintptr_t>(plat::kVkShift)) {
+        for (int k : {4, 6, 5, 8, 2}) g_key_down[plat::kVkNumpad0 + k] = 0;
+      } else if (vk >= static_cast<uintptr_t>(plat::kVkNumpad0) && vk <= static_cast<uintptr_t>(plat::kVkNumpad0 + 9)) {
+        for (int k : {plat::kVkLeft, plat::kVkUp, plat::kVkRight, plat::kVkDown}) g_key_down[k] = 0;
+      }
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    }
+    case plat::kMsgMouseMove:
+      if (ctx != nullptr) OnMouseMove(ctx, lParam);
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    case plat::kMsgLButtonDown:
+      if (ctx != nullptr) {
+        ctx->toolbar_clicked = 0;
+        ctx->toolbar_pressed = ctx->toolbar_hover;
+      }
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    case plat::kMsgLButtonUp:
+      if (ctx != nullptr) {
+        if (ctx->toolbar_hover != 0 && ctx->toolbar_hover == ctx->toolbar_pressed) {
+          ctx->toolbar_clicked = 1;
+        } else {
+          ctx->toolbar_clicked = 0;
+          ctx->toolbar_pressed = 0;
+        }
+      }
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    case kMsgMusic:
+      if (ctx != nullptr) AppKTSDMusicStop(ctx->music_handle, static_cast<int32_t>(wParam));
+      return 0;
+    case plat::kMsgDestroy:
+      OnDestroy(window);
+      return 0;
+    default:
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
+  }
+}
+
+int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_cmd) {
+  if (plat::FindLiveWindowClass(kAppClassName, true)) return 0;
+  InstallShellHooks();
+  if (previous_instance == nullptr && !plat::RegisterWindowClass(kAppClassName, AppZAVOWndProc, 1)) return 0;
+  const plat::WindowHandle window = plat::CreateAppWindow(kAppClassName, kAppTitle, 640, 480);
+  if (window == 0) return 0;
+  ctx->hwnd = window;
+  ctx->show_cmd = show_cmd;
+  plat::SetWindowLongValue(window, 0, reinterpret_cast<intptr_t>(ctx));
+  plat::ShowAppWindow(window);
+  plat::ShowSystemPointer(false);
+
+  OptionsLoadRegistry(ctx);
+  InputInitJoystick(ctx, 0);
+  InputInitJoystick(ctx, 1);
+  InputResetKeyboard(ctx);
+  for (int32_t i = 0; i < kPairQueueLength; ++i) {
+    ctx->pair_list5[i].pivot = i % 5 + 1;
+    ctx->pair_list5[i].child = i % 5 + 1;
+  }
+  ctx->options.stage_select_shown = 0;
+
+  if (AppZAVOInitDirectDraw(ctx) == 0) {
+    AppZAVODirectDrawFailed(ctx);
+    return 0;
+  }
+  if (AppZAVOInitSound(ctx) == 0) {
+    AppZAVODirectDrawFailed(ctx);
+    return 0;
+  }
+  return 1;
+}
+
+int32_t AppZAVOLoopPass(GameContext* ctx, int32_t* exit_code) {
+  plat::Message m;
+  if (plat::PeekAppMessage(&m, false)) {
+    if (!plat::GetAppMessage(&m)) {
+      if (exit_code != nullptr) *exit_code = static_cast<int32_t>(m.wParam);
+      return 0;
+    }
+    plat::DispatchAppMessage(m);
+  } else if (g_app_active != 0 && !g_shut_down) {
+    if (ctx->paused == 0) SceneManagerStep(ctx);
+    // Also while paused, so the picture, the toolbar and the pointer stay live.
+    SceneDrawFrame(ctx);
+  } else {
+    plat::WaitAppMessage();
+  }
+  return 1;
+}
+
+int32_t WinMain(void* instance, void* previous_instance, const char* command_line, int32_t show_cmd) {
+  // The one context, alive for the whole run in this frame.
+  GameContext context;
+  std::memset(&context, 0, sizeof context);
+  if (AppZAVOStartUp(&context, previous_instance, show_cmd) == 0) return 0;
+  int32_t exit_code = 0;
+  while (AppZAVOLoopPass(&context, &exit_code) != 0) {
+  }
+  return exit_code;
+}
+
+void AppResetForTests() {
+  g_context = nullptr;
+  g_app_active = 0;
+  g_shut_down = false;
+}

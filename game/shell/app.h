@@ -1,0 +1,48 @@
+/// @file app.h
+/// The program's entry, its window procedure and the main loop: one waiting message handled
+/// a pass, otherwise (while the application is active) one logic step and one frame.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+#include "game_context.h"
+
+constexpr const char* kAppClassName = "ZAVO for Windows 95";
+constexpr const char* kAppTitle = "ZAVO for Windows95";
+constexpr uint32_t kMsgStart = plat::kMsgUser + 1000;  // 2024: binds the context, starts the title
+constexpr uint32_t kMsgMusic = plat::kMsgUser + 30;    // 0x41E from the music library
+
+/// The context, bound by the start message (null before it).
+extern GameContext* g_context;
+/// Non-zero while the application is active (the last activation message's wParam).
+extern int32_t g_app_active;
+
+/// The program: refuses a second instance, creates the context, the window and every layer,
+/// runs the main loop. The exit code: the quit message's, or 0 when start-up ends it.
+int32_t WinMain(void* instance, void* previous_instance, const char* command_line, int32_t show_cmd);
+
+/// WinMain's start-up on a zeroed context: 1 when the main loop is to run, 0 when the program
+/// ends here (another instance runs, or a layer could not be set up).
+int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_cmd);
+/// One pass of the main loop. Returns 0 when the quit message arrived (its exit code in
+/// *exit_code), else 1.
+int32_t AppZAVOLoopPass(GameContext* ctx, int32_t* exit_code);
+
+intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+/// Clears the input state, plays the pause sound and sets `paused` (1 for a non-zero on).
+int32_t GamePauseSet(GameContext* ctx, int32_t on);
+/// Opens player 1's give-up prompt, or closes it back to the state it interrupted.
+int32_t GiveUpToggle(GameContext* ctx);
+/// Whether Escape or a restore toggles pause: a story, versus or (with a pause button)
+/// two-player match in which a person plays.
+bool PauseConditionHolds(const GameContext* ctx);
+
+/// The debug log does nothing.
+int32_t DebugLogOpen(const char* path);
+int32_t DebugLogClose();
+int32_t DebugLogWrite(const char* text, int32_t length, int32_t flag);
+
+/// Back to the state before the first start-up (tests).
+void AppResetForTests();
