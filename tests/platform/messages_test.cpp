@@ -113,6 +113,7 @@ TEST_F(Messages, FocusMinimiseAndCloseBecomeMessages) {
 
 TEST_F(Messages, SendCallsTheProcedureAtOnce) {
   Drain();
+  gSeen.clear();
   EXPECT_EQ(plat::SendAppMessage(window_, plat::kMsgUser + 1, 0, 0), 77);
   ASSERT_EQ(gSeen.size(), 1u);  // not queued
   plat::Message m;

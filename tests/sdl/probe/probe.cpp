@@ -1,0 +1,70 @@
+// Opens a real window through the SDL backend and prints every message it receives, one a line,
+// until it is closed or told to quit. A thread posts a message after the window is up, so the
+// test can see a post from another thread wake the loop.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/window.h"
+
+namespace {
+
+plat::WindowHandle gWindow = 0;
+std::atomic<int64_t> gPostedAtUs{0};
+
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+intptr_t Proc(plat::WindowHandle w, uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  switch (id) {
+    case plat::kMsgKeyDown: std::printf("keydown %lu %d\n", static_cast<unsigned long>(wParam), (lParam >> 30) & 1 ? 1 : 0); break;
+    case plat::kMsgKeyUp: std::printf("keyup %lu\n", static_cast<unsigned long>(wParam)); break;
+    case plat::kMsgSysKeyDown: std::printf("syskeydown %lu\n", static_cast<unsigned long>(wParam)); break;
+    case plat::kMsgMouseMove: std::printf("mouse %d %d\n", plat::PointParamX(lParam), plat::PointParamY(lParam)); break;
+    case plat::kMsgLButtonDown: std::printf("lbutton down\n"); break;
+    case plat::kMsgLButtonUp: std::printf("lbutton up\n"); break;
+    case plat::kMsgActivateApp: std::printf("activate %lu\n", static_cast<unsigned long>(wParam)); break;
+    case plat::kMsgUser + 30:
+      std::printf("posted %lu after %lld us\n", static_cast<unsigned long>(wParam),
+                  static_cast<long long>(NowUs() - gPostedAtUs.load()));
+      break;
+    case plat::kMsgDestroy: std::printf("destroy\n"); plat::PostQuitMessage(0); break;
+    default: break;
+  }
+  std::fflush(stdout);
+  return plat::DefaultWindowProc(w, id, wParam, lParam);
+}
+
+}  // namespace
+
+int main() {
+  if (!plat::PlatformInit(plat::BackendKind::Sdl)) return 2;
+  plat::RegisterWindowClass("zavo probe", Proc, 0);
+  gWindow = plat::CreateAppWindow("zavo probe", "probe", 640, 480);
+  if (gWindow == 0) return 3;
+  plat::ShowAppWindow(gWindow);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::thread poster([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    gPostedAtUs = NowUs();
+    plat::PostAppMessage(gWindow, plat::kMsgUser + 30, 7, 0);
+  });
+  plat::Message m;
+  // Waits in the loop the game uses while inactive: only a post or an event wakes it.
+  for (;;) {
+    if (plat::PeekAppMessage(&m, true)) {
+      if (m.id == plat::kMsgQuit) break;
+      plat::DispatchAppMessage(m);
+      continue;
+    }
+    plat::WaitAppMessage();
+  }
+  poster.join();
+  plat::PlatformShutdown();
+  return 0;
+}
