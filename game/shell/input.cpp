@@ -18,6 +18,7 @@ constexpr uint8_t kPad2 = plat::kVkNumpad0 + 2, kPad4 = plat::kVkNumpad0 + 4, kP
                   kPad6 = plat::kVkNumpad0 + 6, kPad8 = plat::kVkNumpad0 + 8;
 constexpr uint8_t kPeriod = plat::kVkOemPeriod, kSlash = plat::kVkOem2;
 
+// clang-format off
 #define LETTERS_PLAY                                                                                 \
   {kA, CMD_ROTATE_CCW}, {kS, CMD_ROTATE_CW}, {kSpace, CMD_ROTATE_CW}, {kF, CMD_LEFT}, {kH, CMD_RIGHT}, \
       {kB, CMD_DOWN}, {kV, CMD_DOWN}, {kControl, CMD_DOWN}, {kG, CMD_ROTATE_CW}
@@ -48,19 +49,23 @@ const KeyBinding g_keys_arrows_both[11] = {ARROWS_MENU, LETTERS_MENU};
 #undef LETTERS_MENU
 #undef KEYPAD_MENU
 #undef ARROWS_MENU
+// clang-format on
 
 namespace {
 
 constexpr int32_t kRepeatDelaySteps = 7;
 constexpr int32_t kMenuRepeatSteps = 3;
 
-bool IsTwoPersonMode(int32_t mode) { return mode == MODE_VERSUS || mode == MODE_TWO_PLAYER; }
+bool IsTwoPersonMode(int32_t mode) {
+  return mode == MODE_VERSUS || mode == MODE_TWO_PLAYER;
+}
 
 // Arrows and keypad digits are read from the window procedure's table (so InputResetKeyboard
 // can make a held one count as released); every other key by the asynchronous test, which
 // also sees a tap that came and went between two steps.
 bool KeyDown(uint8_t vk) {
-  if ((vk >= plat::kVkLeft && vk <= plat::kVkDown) || (vk >= plat::kVkNumpad0 && vk <= plat::kVkNumpad0 + 9)) {
+  if ((vk >= plat::kVkLeft && vk <= plat::kVkDown) ||
+      (vk >= plat::kVkNumpad0 && vk <= plat::kVkNumpad0 + 9)) {
     return g_key_down[vk] != 0;
   }
   return plat::KeyAsyncDown(vk);
@@ -70,7 +75,8 @@ void ChooseTable(const GameContext* ctx, int32_t index, const KeyBinding** table
   const PlayerRecord& p = ctx->players[index];
   const bool keypad = ctx->options.use_10key == 1;
   const int32_t scene = ctx->scene;
-  if (scene == SCENE_TITLE || scene == SCENE_MAIN_MENU || scene == SCENE_COURSE_SELECT || scene == SCENE_OPTIONS) {
+  if (scene == SCENE_TITLE || scene == SCENE_MAIN_MENU || scene == SCENE_COURSE_SELECT ||
+      scene == SCENE_OPTIONS) {
     *table = keypad ? g_keys_keypad_both : g_keys_arrows_both;
     *count = 11;
   } else if (!p.gaming && index == 0 && IsTwoPersonMode(ctx->game_mode)) {
@@ -102,11 +108,24 @@ void ChooseTable(const GameContext* ctx, int32_t index, const KeyBinding** table
 bool StepMove(int32_t move, bool gaming, int32_t* last_dir, int32_t* repeat_delay, int32_t* repeat) {
   int32_t dir = DIR_NONE, opposite = DIR_NONE;
   switch (move) {
-    case CMD_LEFT: dir = DIR_LEFT; opposite = DIR_RIGHT; break;
-    case CMD_RIGHT: dir = DIR_RIGHT; opposite = DIR_LEFT; break;
-    case CMD_UP: dir = DIR_UP; opposite = DIR_DOWN; break;
-    case CMD_DOWN: dir = DIR_DOWN; opposite = DIR_UP; break;
-    default: return false;
+    case CMD_LEFT:
+      dir = DIR_LEFT;
+      opposite = DIR_RIGHT;
+      break;
+    case CMD_RIGHT:
+      dir = DIR_RIGHT;
+      opposite = DIR_LEFT;
+      break;
+    case CMD_UP:
+      dir = DIR_UP;
+      opposite = DIR_DOWN;
+      break;
+    case CMD_DOWN:
+      dir = DIR_DOWN;
+      opposite = DIR_UP;
+      break;
+    default:
+      return false;
   }
   if (*last_dir == opposite) *repeat_delay = 0;
   bool fired = false;
@@ -359,7 +378,8 @@ int32_t InputReadMouseButtons(GameContext* ctx) {
     state = CMD_CANCEL;
   }
   g_menu_button_state = state;
-  ctx->menu_command = (state >= CMD_DECIDE && state <= CMD_ESCAPE && state != ctx->menu_command_prev) ? state : 0;
+  ctx->menu_command =
+      (state >= CMD_DECIDE && state <= CMD_ESCAPE && state != ctx->menu_command_prev) ? state : 0;
   return ctx->menu_command != 0 ? 1 : 0;
 }
 
@@ -370,7 +390,8 @@ int32_t InputPollOnePlayer(GameContext* ctx, int32_t player_index) {
   if (InputReadKeyboard(ctx, player_index)) {
     ctx->mouse_moved = 0;
   } else if (ctx->options.mouse_control != 0 && ctx->players[player_index].state != PSTATE_GIVE_UP) {
-    if (ctx->scene == SCENE_STORY || ctx->scene == SCENE_PUZZLE_PLAY) InputReadMouseControl(ctx, player_index);
+    if (ctx->scene == SCENE_STORY || ctx->scene == SCENE_PUZZLE_PLAY)
+      InputReadMouseControl(ctx, player_index);
   }
   return 1;
 }
@@ -416,8 +437,8 @@ int32_t InputResetKeyboard(GameContext* ctx) {
   return 1;
 }
 
-bool InputMouseOverText(const GameContext* ctx, const char* text, int32_t char_width, int32_t char_height, int32_t x,
-                        int32_t y) {
+bool InputMouseOverText(const GameContext* ctx, const char* text, int32_t char_width, int32_t char_height,
+                        int32_t x, int32_t y) {
   if (text == nullptr) return false;
   const int32_t length = static_cast<int32_t>(std::strlen(text));
   const int32_t left = x, top = y + 20;  // the play area starts 20 pixels down the screen

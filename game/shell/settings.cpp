@@ -13,7 +13,11 @@ struct DefaultRow {
   int32_t cleared;
 };
 constexpr DefaultRow kDefaultRows[2][kRankingRows] = {
-    {{"ZAV", 188382, 558}, {"POP", 105375, 399}, {"MIX", 103476, 384}, {"BLO", 99873, 405}, {"PUF", 97200, 367}},
+    {{"ZAV", 188382, 558},
+     {"POP", 105375, 399},
+     {"MIX", 103476, 384},
+     {"BLO", 99873, 405},
+     {"PUF", 97200, 367}},
     {{"ACE", 18594, 416}, {"SKY", 16976, 348}, {"FOX", 12382, 207}, {"JOY", 9260, 137}, {"KID", 6650, 152}},
 };
 
@@ -32,7 +36,9 @@ int32_t GetLe32(const uint8_t* p) {
 
 // A hand-edited store can hold anything; the game indexes text tables and divides by these.
 // (A best puzzle of -2 would divide by zero in the puzzle select.)
-int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { return (v >= lo && v <= hi) ? v : fallback; }
+int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) {
+  return (v >= lo && v <= hi) ? v : fallback;
+}
 
 void SanitiseOptions(OptionBlock* o) {
   o->best_puzzle = InRange(o->best_puzzle, -1, 49, -1);
@@ -85,7 +91,9 @@ int RegistryReadBinary(const char* name, void* buffer, int32_t size) {
 int RegistryWriteBinary(const char* name, const void* buffer, int32_t size) {
   if (size < 0) return 0;
   if (!plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass)) return 0;
-  return plat::RegistrySetValue(kSettingsKeyPath, name, plat::kRegBinary, buffer, static_cast<uint32_t>(size)) ? 1 : 0;
+  return plat::RegistrySetValue(kSettingsKeyPath, name, plat::kRegBinary, buffer, static_cast<uint32_t>(size))
+             ? 1
+             : 0;
 }
 
 void RecordsEncode(const RankingTable records[2], uint8_t out[kRecordsImageSize]) {

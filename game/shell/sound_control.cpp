@@ -1,7 +1,6 @@
 #include "sound_control.h"
 
 #include "platform/crt.h"
-
 #include "zavomidi.h"
 
 plat::SoundDevice* g_sound_device = nullptr;
@@ -32,7 +31,7 @@ constexpr SlotSound kVoiceSounds[] = {
     {0, 45, 4}, {1, 46, 4}, {2, 47, 4}, {3, 48, 4}, {4, 49, 4}, {5, 50, 4}, {6, 51, 4}, {7, 52, 4},
 };
 constexpr SlotSound kGlobalSounds[] = {
-    {GSFX_DECIDE, 3, 2},     {GSFX_STAGE_INTRO, 40, 2}, {GSFX_WIPE, 29, 2},   {GSFX_CURSOR, 2, 2},
+    {GSFX_DECIDE, 3, 2},      {GSFX_STAGE_INTRO, 40, 2}, {GSFX_WIPE, 29, 2},  {GSFX_CURSOR, 2, 2},
     {GSFX_BONUS_TICK, 17, 5}, {GSFX_NO_BONUS, 35, 1},    {GSFX_MASCOT, 5, 1}, {GSFX_PAUSE, 41, 2},
 };
 constexpr int32_t kStageVoiceFirst = 53;

@@ -9,9 +9,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/sound.h"
-
 #include "game_context.h"
+#include "platform/sound.h"
 #include "sound_objects.h"
 #include "sound_queue.h"
 

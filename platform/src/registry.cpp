@@ -46,9 +46,11 @@ struct Loaded {
 };
 
 std::mutex gMutex;
-std::string gLastWarning;  // so that each damaged file is reported once, not at every read
+std::string gLastWarning;  // so that one fault is reported once, not at every read
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameFolded(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -80,9 +82,11 @@ void Warn(const std::string& text) {
   std::fprintf(stderr, "zavo95: %s\n", text.c_str());
 }
 
-void WarnOnce(const std::string& text) {
-  if (text == gLastWarning) return;
-  gLastWarning = text;
+// `what` tells one fault from the next (for a damaged file: its content).
+void WarnOnce(const std::string& text, const std::string& what = std::string()) {
+  const std::string key = text + '\0' + what;
+  if (key == gLastWarning) return;
+  gLastWarning = key;
   Warn(text);
 }
 
@@ -175,7 +179,8 @@ bool ParseData(const std::string& text, uint32_t* type, std::vector<uint8_t>* da
   }
   if (StartsFolded(s, "hex(")) {
     size_t close = s.find(')');
-    if (close == std::string::npos || close == 4 || close > 12 || close + 1 >= s.size() || s[close + 1] != ':') {
+    if (close == std::string::npos || close == 4 || close > 12 || close + 1 >= s.size() ||
+        s[close + 1] != ':') {
       return false;
     }
     uint32_t t = 0;
@@ -229,14 +234,16 @@ bool ParseStore(const std::string& textIn, Store* store, std::string* problem) {
       continue;
     }
     if (line[0] == ';') {
-      if (key != nullptr && StartsFolded(line, kClassComment)) key->className = Trim(line.substr(std::strlen(kClassComment)));
+      if (key != nullptr && StartsFolded(line, kClassComment))
+        key->className = Trim(line.substr(std::strlen(kClassComment)));
       continue;
     }
     if (line[0] == '[') {
       if (line.back() != ']') return fail(i, "a key line without its closing ']'");
       std::string full = line.substr(1, line.size() - 2);
       std::string root = std::string(kRoot) + "\\";
-      if (!StartsFolded(full, root) || full.size() == root.size()) return fail(i, "a key outside HKEY_LOCAL_MACHINE");
+      if (!StartsFolded(full, root) || full.size() == root.size())
+        return fail(i, "a key outside HKEY_LOCAL_MACHINE");
       std::string path = full.substr(root.size());
       key = FindKey(*store, path);
       if (key == nullptr) {
@@ -265,7 +272,8 @@ bool ParseStore(const std::string& textIn, Store* store, std::string* problem) {
     if (pos >= line.size() || line[pos] != '=') return fail(first, "a value without '='");
     Value v;
     v.name = name;
-    if (!ParseData(line.substr(pos + 1), &v.type, &v.data)) return fail(first, "value data that cannot be read");
+    if (!ParseData(line.substr(pos + 1), &v.type, &v.data))
+      return fail(first, "value data that cannot be read");
     if (Value* old = FindValue(*key, name)) {
       *old = v;
     } else {
@@ -285,12 +293,14 @@ Loaded LoadFile(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return out;  // first run: no store yet
     out.status = LoadStatus::Unreadable;
-    WarnOnce("the settings file " + path + " cannot be read (" + std::strerror(errno) + "); the defaults are used");
+    WarnOnce("the settings file " + path + " cannot be read (" + std::strerror(errno) +
+             "); the defaults are used");
     return out;
   }
   if (!S_ISREG(st.st_mode) || !ReadWholeFile(path, &out.raw, kMaxFileBytes)) {
     out.status = LoadStatus::Unreadable;
-    WarnOnce("the settings file " + path + " cannot be read (not a readable file of at most 1 MiB); the defaults are used");
+    WarnOnce("the settings file " + path +
+             " cannot be read (not a readable file of at most 1 MiB); the defaults are used");
     return out;
   }
   std::string problem;
@@ -298,7 +308,7 @@ Loaded LoadFile(const std::string& path) {
   if (!ParseStore(text, &out.store, &problem)) {
     out.status = LoadStatus::Damaged;
     out.store = Store{};
-    WarnOnce("the settings file " + path + " is damaged (" + problem + "); the defaults are used");
+    WarnOnce("the settings file " + path + " is damaged (" + problem + "); the defaults are used", text);
     return out;
   }
   out.status = LoadStatus::Ok;
@@ -385,7 +395,8 @@ bool SaveFile(const std::string& path, const Loaded& before, const Store& store)
   if (before.status == LoadStatus::Damaged) {
     std::string backup = path + ".damaged";
     if (!WriteFileAtomic(backup, before.raw.data(), before.raw.size())) {
-      WarnOnce("the damaged settings file " + path + " could not be kept as " + backup + "; it is not written over");
+      WarnOnce("the damaged settings file " + path + " could not be kept as " + backup +
+               "; it is not written over");
       return false;
     }
     Warn("the damaged settings file was kept as " + backup);
@@ -422,7 +433,9 @@ std::string RegistryFolder() {
   return std::string(home != nullptr && *home != '\0' ? home : ".") + "/.config/zavo95";
 }
 
-std::string RegistryFilePath() { return RegistryFolder() + "/" + kFileName; }
+std::string RegistryFilePath() {
+  return RegistryFolder() + "/" + kFileName;
+}
 
 bool RegistryKeyExists(const char* keyPath) {
   if (!ValidKeyPath(keyPath)) return false;
@@ -451,7 +464,8 @@ bool RegistryKeyClass(const char* keyPath, std::string* className) {
   return true;
 }
 
-RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* type, void* data, uint32_t* size) {
+RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* type, void* data,
+                             uint32_t* size) {
   if (!ValidKeyPath(keyPath)) return RegResult::NoKey;
   if (name == nullptr || size == nullptr || (data == nullptr && *size != 0)) return RegResult::NoValue;
   std::lock_guard<std::mutex> lock(gMutex);
