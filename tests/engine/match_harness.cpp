@@ -180,13 +180,38 @@ int32_t MatchHarness::Step(Commands p1, Commands p2) {
   MatchStepPlan plan{};
   plan.players = players_;
   plan.menu_states = 1;
+  const uint32_t before[2] = {player(0)->step_tick, player(1)->step_tick};
   const int32_t result = MatchStep(ctx_.get(), plan);
   for (int32_t k = 0; k < 2; ++k) {
     const PlayerRecord* p = player(k);
     if (p->state == PSTATE_LOSE_FALL || p->next_state == PSTATE_LOSE_FALL) fallen_[k] = true;
     if (p->state == PSTATE_ROUND_START) fallen_[k] = false;
+    if (p->step_tick != before[k]) runs_[k].push_back({p->state, steps_});
   }
   return result;
+}
+
+std::vector<MatchHarness::Segment> MatchHarness::Segments(int32_t k) const {
+  std::vector<Segment> out;
+  for (const Run& r : runs_[k]) {
+    if (!out.empty() && out.back().state == r.state) {
+      ++out.back().runs;
+      out.back().last_step = r.step;
+    } else {
+      out.push_back({r.state, 1, r.step, r.step});
+    }
+  }
+  return out;
+}
+
+std::string MatchHarness::RunSummary(int32_t k, size_t from) const {
+  std::string s;
+  const std::vector<Segment> segs = Segments(k);
+  for (size_t i = from; i < segs.size(); ++i) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(segs[i].state) + ":" + std::to_string(segs[i].runs);
+  }
+  return s;
 }
 
 std::string MatchHarness::Check(int32_t k) const {

@@ -73,6 +73,22 @@ class MatchHarness {
   }
   int64_t steps() const { return steps_; }
 
+  /// Every state run of a player (a gated state that passed its interval), in order.
+  struct Run {
+    int32_t state;
+    int64_t step;
+  };
+  const std::vector<Run>& runs(int32_t k) const { return runs_[k]; }
+  /// Runs of the same state taken together: "6:6 11:1 0:1 1:22 ...".
+  std::string RunSummary(int32_t k, size_t from = 0) const;
+  /// Consecutive runs of one state, with the steps of the first and the last run.
+  struct Segment {
+    int32_t state;
+    int32_t runs;
+    int64_t first_step, last_step;
+  };
+  std::vector<Segment> Segments(int32_t k) const;
+
   /// The checker with the exemptions of the rules: a field that has fallen out keeps its
   /// stale entries until the next round, and the digger overlaps what it eats while digging.
   std::string Check(int32_t k) const;
@@ -83,6 +99,7 @@ class MatchHarness {
   int64_t steps_ = 0;
   int32_t players_ = 2;
   bool fallen_[2] = {false, false};
+  std::vector<Run> runs_[2];
 };
 
 }  // namespace test
