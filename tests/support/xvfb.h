@@ -21,7 +21,8 @@ inline bool ProgramExists(const char* name) {
 
 class Xvfb {
  public:
-  Xvfb() {
+  /// screen: the X screen's size and depth, e.g. "640x480x24".
+  explicit Xvfb(const char* screen = "1024x768x24") {
     if (!ProgramExists("Xvfb")) return;
     for (int n = 70 + static_cast<int>(getpid() % 50); n < 200; ++n) {
       std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -33,7 +34,7 @@ class Xvfb {
         std::string disp = ":" + std::to_string(n);
         freopen("/dev/null", "w", stderr);
         freopen("/dev/null", "w", stdout);
-        execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+        execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr);
         _exit(127);
       }
       for (int i = 0; i < 100; ++i) {
