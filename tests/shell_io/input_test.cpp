@@ -36,7 +36,7 @@ constexpr Context kStoryPlayKeypad{SCENE_STORY, MODE_STORY, true, 1};
 constexpr Context kMainMenuArrows{SCENE_MAIN_MENU, MODE_STORY, false, 0};
 constexpr Context kMainMenuKeypad{SCENE_MAIN_MENU, MODE_STORY, false, 1};
 
-class InputTest : public ::testing::Test {
+class ShellInput : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(PlatformInit(BackendKind::Headless));
@@ -116,7 +116,7 @@ struct StepCase {
   const char* rotates;  // `rotate_command` after each step (empty: not checked)
 };
 
-TEST_F(InputTest, KeyboardStepSequences) {
+TEST_F(ShellInput, KeyboardStepSequences) {
   const StepCase cases[] = {
       {"held left in play: 1, rest 7, then every step",
        kStoryPlayArrows,
@@ -195,7 +195,7 @@ TEST_F(InputTest, KeyboardStepSequences) {
   }
 }
 
-TEST_F(InputTest, TableChoiceDecidesWhichKeysSteerWhom) {
+TEST_F(ShellInput, TableChoiceDecidesWhichKeysSteerWhom) {
   struct Case {
     const char* what;
     int32_t scene, mode, player;
@@ -268,7 +268,7 @@ TEST_F(InputTest, TableChoiceDecidesWhichKeysSteerWhom) {
   }
 }
 
-TEST_F(InputTest, ResetForgetsHeldKeys) {
+TEST_F(ShellInput, ResetForgetsHeldKeys) {
   Apply(kStoryPlayArrows);
   Hold({kKeyS, kVkLeft});
   InputPollOnePlayer(ctx_.get(), 0);
@@ -309,7 +309,7 @@ TEST_F(InputTest, ResetForgetsHeldKeys) {
   EXPECT_EQ(RotateChar(ctx_->players[0].rotate_command), '4');
 }
 
-TEST_F(InputTest, PausedPollDoesNothing) {
+TEST_F(ShellInput, PausedPollDoesNothing) {
   Apply(kStoryPlayArrows);
   ctx_->paused = 1;
   ctx_->players[0].command = CMD_DOWN;
@@ -326,7 +326,7 @@ TEST_F(InputTest, PausedPollDoesNothing) {
 constexpr JoystickCaps kCaps{0, 65535, 0, 65535, 2};
 constexpr uint32_t kMid = 32767;
 
-TEST_F(InputTest, JoystickCalibration) {
+TEST_F(ShellInput, JoystickCalibration) {
   struct Case {
     const char* what;
     bool present, caps_fail;
@@ -359,7 +359,7 @@ TEST_F(InputTest, JoystickCalibration) {
   }
 }
 
-TEST_F(InputTest, JoystickDirectionsAndButtons) {
+TEST_F(ShellInput, JoystickDirectionsAndButtons) {
   struct Case {
     const char* what;
     int32_t scene;
@@ -408,7 +408,7 @@ TEST_F(InputTest, JoystickDirectionsAndButtons) {
   }
 }
 
-TEST_F(InputTest, JoystickRepeatsLikeTheKeyboardAndOwnsTheStep) {
+TEST_F(ShellInput, JoystickRepeatsLikeTheKeyboardAndOwnsTheStep) {
   struct Case {
     const char* what;
     Context setup;
@@ -467,10 +467,10 @@ TEST_F(InputTest, JoystickRepeatsLikeTheKeyboardAndOwnsTheStep) {
 
 // ---- Mouse -----------------------------------------------------------------------------------
 
-class MouseTest : public InputTest {
+class ShellMouse : public ShellInput {
  protected:
   void SetUp() override {
-    InputTest::SetUp();
+    ShellInput::SetUp();
     ctx_->scene = SCENE_STORY;
     ctx_->game_mode = MODE_STORY;
     ctx_->options.mouse_control = 1;
@@ -482,7 +482,7 @@ class MouseTest : public InputTest {
   }
 };
 
-TEST_F(MouseTest, PointerColumnsSteerThePair) {
+TEST_F(ShellMouse, PointerColumnsSteerThePair) {
   struct Case {
     const char* what;
     int32_t mode, player, reverse, x, y;
@@ -520,7 +520,7 @@ TEST_F(MouseTest, PointerColumnsSteerThePair) {
   }
 }
 
-TEST_F(MouseTest, PairFollowsEverySecondPointerMove) {
+TEST_F(ShellMouse, PairFollowsEverySecondPointerMove) {
   ctx_->mouse_pos[0] = 223;
   std::string moves;
   for (int i = 0; i < 6; ++i) {
@@ -533,7 +533,7 @@ TEST_F(MouseTest, PairFollowsEverySecondPointerMove) {
   EXPECT_EQ(moves, "R.R.R.");
 }
 
-TEST_F(MouseTest, ButtonsByMouseControlType) {
+TEST_F(ShellMouse, ButtonsByMouseControlType) {
   struct Case {
     const char* what;
     int32_t type;
@@ -572,7 +572,7 @@ TEST_F(MouseTest, ButtonsByMouseControlType) {
   }
 }
 
-TEST_F(MouseTest, OnlyTheMatchScenesAndPlayer2OfTwoPeopleAreSteered) {
+TEST_F(ShellMouse, OnlyTheMatchScenesAndPlayer2OfTwoPeopleAreSteered) {
   headless::MouseButton(kVkLButton, true);
   struct Case {
     const char* what;
@@ -610,7 +610,7 @@ TEST_F(MouseTest, OnlyTheMatchScenesAndPlayer2OfTwoPeopleAreSteered) {
 
 // ---- Menu command ----------------------------------------------------------------------------
 
-TEST_F(InputTest, MenuCommandIsIssuedOnTheStepItChanges) {
+TEST_F(ShellInput, MenuCommandIsIssuedOnTheStepItChanges) {
   enum Input { kNone, kEsc, kLeftClick, kRight, kJoy2, kEscAndRight };
   struct Case {
     const char* what;
@@ -656,7 +656,7 @@ TEST_F(InputTest, MenuCommandIsIssuedOnTheStepItChanges) {
   }
 }
 
-TEST_F(InputTest, MenuCommandOnlyOutsidePlayAndInTheRunPhase) {
+TEST_F(ShellInput, MenuCommandOnlyOutsidePlayAndInTheRunPhase) {
   struct Case {
     const char* what;
     int32_t scene, mode, phase;
@@ -691,7 +691,7 @@ TEST_F(InputTest, MenuCommandOnlyOutsidePlayAndInTheRunPhase) {
   }
 }
 
-TEST_F(InputTest, TextHitTest) {
+TEST_F(ShellInput, TextHitTest) {
   struct Case {
     const char* text;
     int32_t px, py;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Settings = ConfigDirTest;
+using ShellSettings = ConfigDirTest;
 
 std::unique_ptr<GameContext> NewContext() {
   return std::make_unique<GameContext>();
@@ -63,7 +63,7 @@ void SetNonDefaults(OptionBlock* o) {
   o->mouse_control = 2;
 }
 
-TEST_F(Settings, EmptyStoreGivesTheDefaultsAndTheSaveWritesAllEightValues) {
+TEST_F(ShellSettings, EmptyStoreGivesTheDefaultsAndTheSaveWritesAllEightValues) {
   auto ctx = NewContext();
   ctx->options.bgm_test = 7;  // untouched by the load
   EXPECT_EQ(OptionsLoadRegistry(ctx.get()), 1);
@@ -126,7 +126,7 @@ TEST_F(Settings, EmptyStoreGivesTheDefaultsAndTheSaveWritesAllEightValues) {
   EXPECT_EQ(order, "CLEARQUESTION RECORDS COMLEVEL REVERSE ENABLE10KEY ENABLEBGM ENABLESOUND ENABLEMOUSE ");
 }
 
-TEST_F(Settings, RecordsImageHasItsByteOffsets) {
+TEST_F(ShellSettings, RecordsImageHasItsByteOffsets) {
   auto ctx = NewContext();
   FillRecords(ctx->records);
   uint8_t image[kRecordsImageSize];
@@ -170,7 +170,7 @@ TEST_F(Settings, RecordsImageHasItsByteOffsets) {
   EXPECT_EQ(Stored("RECORDS", &type), std::vector<uint8_t>(image, image + kRecordsImageSize));
 }
 
-TEST_F(Settings, OneMissingValueTakesItsDefaultAndTheRestIsKept) {
+TEST_F(ShellSettings, OneMissingValueTakesItsDefaultAndTheRestIsKept) {
   const char* names[] = {"CLEARQUESTION", "RECORDS",   "COMLEVEL",    "REVERSE",
                          "ENABLE10KEY",   "ENABLEBGM", "ENABLESOUND", "ENABLEMOUSE"};
   auto saved = NewContext();
@@ -211,7 +211,7 @@ TEST_F(Settings, OneMissingValueTakesItsDefaultAndTheRestIsKept) {
   }
 }
 
-TEST_F(Settings, ValuesOfOtherSizesAndTypes) {
+TEST_F(ShellSettings, ValuesOfOtherSizesAndTypes) {
   struct Case {
     const char* what;
     const char* name;
@@ -271,7 +271,7 @@ TEST_F(Settings, ValuesOfOtherSizesAndTypes) {
   EXPECT_EQ(ctx->records[1].score[4], held->records[1].score[4]);
 }
 
-TEST_F(Settings, ValuesOutOfRangeTakeTheirDefaults) {
+TEST_F(ShellSettings, ValuesOutOfRangeTakeTheirDefaults) {
   struct Case {
     const char* name;
     int32_t stored;
@@ -334,7 +334,7 @@ TEST_F(Settings, ValuesOutOfRangeTakeTheirDefaults) {
   EXPECT_EQ(loaded->records[1].score[0], INT32_MAX);
 }
 
-TEST_F(Settings, DamagedFileGivesTheDefaultsAndTheSaveMendsIt) {
+TEST_F(ShellSettings, DamagedFileGivesTheDefaultsAndTheSaveMendsIt) {
   WriteStore("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\DWERN\\ZAVO95]\n\"COMLEVEL\"=dword:zz\n");
   auto ctx = NewContext();
   testing::internal::CaptureStderr();
