@@ -17,6 +17,7 @@
 
 GameContext* g_context = nullptr;
 int32_t g_app_active = 0;
+const char* g_app_class_name = kAppClassName;
 
 namespace {
 
@@ -35,7 +36,7 @@ void EscapeKey(GameContext* ctx) {
 
 void OnSize(GameContext* ctx, uintptr_t kind) {
   if (kind == plat::kSizeMinimised) {
-    AppKTSDMusicStop(ctx->music_handle, 0);
+    if (g_scene_hooks.MusicStop != nullptr) g_scene_hooks.MusicStop(ctx->music_handle, 0);  // kept, rewound
   } else if (kind != plat::kSizeRestored) {
     return;
   }
@@ -48,7 +49,7 @@ void OnSize(GameContext* ctx, uintptr_t kind) {
       ctx->paused = ctx->paused == 0 ? 1 : 0;
       GamePauseSet(ctx, ctx->paused);
     }
-    SoundMusicStart(ctx);
+    if (g_scene_hooks.MusicStart != nullptr) g_scene_hooks.MusicStart(ctx);  // again from its beginning
   }
 }
 
@@ -192,7 +193,9 @@ intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t w
       }
       return plat::DefaultWindowProc(window, message, wParam, lParam);
     case kMsgMusic:
-      if (ctx != nullptr) AppKTSDMusicStop(ctx->music_handle, static_cast<int32_t>(wParam));
+      if (ctx != nullptr && g_scene_hooks.MusicStop != nullptr) {
+        g_scene_hooks.MusicStop(ctx->music_handle, static_cast<int32_t>(wParam));
+      }
       return 0;
     case plat::kMsgDestroy:
       OnDestroy(window);
@@ -203,10 +206,10 @@ intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t w
 }
 
 int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_cmd) {
-  if (plat::FindLiveWindowClass(kAppClassName, true)) return 0;
+  if (plat::FindLiveWindowClass(g_app_class_name, true)) return 0;
   InstallShellHooks();
-  if (previous_instance == nullptr && !plat::RegisterWindowClass(kAppClassName, AppZAVOWndProc, 1)) return 0;
-  const plat::WindowHandle window = plat::CreateAppWindow(kAppClassName, kAppTitle, 640, 480);
+  if (previous_instance == nullptr && !plat::RegisterWindowClass(g_app_class_name, AppZAVOWndProc, 1)) return 0;
+  const plat::WindowHandle window = plat::CreateAppWindow(g_app_class_name, kAppTitle, 640, 480);
   if (window == 0) return 0;
   ctx->hwnd = window;
   ctx->show_cmd = show_cmd;

@@ -17,6 +17,9 @@ constexpr uint32_t kMsgMusic = plat::kMsgUser + 30;    // 0x41E from the music l
 extern GameContext* g_context;
 /// Non-zero while the application is active (the last activation message's wParam).
 extern int32_t g_app_active;
+/// The window class the program registers and looks for (kAppClassName; tests use their own
+/// so that they never meet a running game).
+extern const char* g_app_class_name;
 
 /// The program: refuses a second instance, creates the context, the window and every layer,
 /// runs the main loop. The exit code: the quit message's, or 0 when start-up ends it.
