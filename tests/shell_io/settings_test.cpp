@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,11 +116,9 @@ TEST_F(ShellSettings, EmptyStoreGivesTheDefaultsAndTheSaveWritesAllEightValues) 
   EXPECT_EQ(Stored("CLEARQUESTION", &type), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
   // Exactly those eight, in that order.
   const std::string text = ReadText(StorePath());
-  std::regex value_line("\n\"([A-Z0-9]+)\"=");
   std::string order;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), value_line); it != std::sregex_iterator();
-       ++it) {
-    order += (*it)[1].str() + " ";
+  for (size_t at = text.find("\n\""); at != std::string::npos; at = text.find("\n\"", at + 1)) {
+    order += text.substr(at + 2, text.find('"', at + 2) - at - 2) + " ";
   }
   EXPECT_EQ(order, "CLEARQUESTION RECORDS COMLEVEL REVERSE ENABLE10KEY ENABLEBGM ENABLESOUND ENABLEMOUSE ");
 }
