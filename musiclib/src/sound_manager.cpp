@@ -332,10 +332,12 @@ __attribute__((visibility("default"))) int32_t AppKTSDMusicStop(void* handle, in
     lock.lock();
     // Only buffers that are really queued are waited for: with none out, there is nothing to
     // come back and no reason to freeze for the whole time-out.
+    // (A signal left from an earlier song end may wake the first wait early: one more.)
     for (int round = 0; round < 2 && m->buffers_queued > 0; ++round) {
       lock.unlock();
-      m->buffer_event.Wait(m->stop_wait_ms);
+      const bool signalled = m->buffer_event.Wait(m->stop_wait_ms);
       lock.lock();
+      if (!signalled) break;
     }
     m->state = MUSIC_STOPPED;
   }
