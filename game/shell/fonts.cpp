@@ -6,11 +6,12 @@
 #include "display.h"
 #include "input.h"
 
+// The cast's four-letter labels.
 const char* const g_fighter_labels[17] = {
-    "RINA",                                                  // the player's character
-    "PIPO", "MOMO", "KURO",                                  // the three lessons
-    "TOBI", "NENE", "GORO", "FELK", "LULU", "BOBO", "ZAZA",  // stages 1 to 7
-    "MIMI", "DORA", "KAKA", "SOLA", "RUKA", "VARS",          // stages 8 to 13
+    "LULU",                                                  // the player's character
+    "HOOT", "TOBY", "BOBO",                                  // the three lessons
+    "RICK", "INCH", "LILY", "FELK", "FLAP", "ZIGZ", "KIRI",  // stages 1 to 7
+    "MOMO", "GRUF", "FROS", "CRAB", "DRAC", "VARS",          // stages 8 to 13
 };
 
 int32_t FontCellOf(uint8_t c) {
