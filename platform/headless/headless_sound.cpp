@@ -66,7 +66,12 @@ void WithFaults(F f) {
 }
 }  // namespace
 
-void FailSoundBufferCreates(int count) { WithFaults([&](detail::MixerFaults& f) { f.failCreates = count; }); }
+void FailSoundBufferCreates(int count, int after) {
+  WithFaults([&](detail::MixerFaults& f) {
+    f.failCreates = count;
+    f.createsBeforeFailure = after;
+  });
+}
 void FailSoundBufferDuplicates(int count) { WithFaults([&](detail::MixerFaults& f) { f.failDuplicates = count; }); }
 void FailSoundStatusQueries(int count) { WithFaults([&](detail::MixerFaults& f) { f.failStatus = count; }); }
 void FailSoundBufferRestores(int count) { WithFaults([&](detail::MixerFaults& f) { f.failRestores = count; }); }

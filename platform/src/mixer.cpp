@@ -206,7 +206,10 @@ SoundBuffer* SoundBufferCreate(SoundDevice* device, const WaveFormat& f, uint32_
   MixerState& m = M();
   {
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (TakeFault(&m.faults.failCreates)) return nullptr;
+    if (m.faults.failCreates > 0 && m.faults.createsBeforeFailure-- <= 0) {
+      --m.faults.failCreates;
+      return nullptr;
+    }
   }
   auto store = std::make_shared<detail::SampleStore>();
   store->format = f;

@@ -47,6 +47,7 @@ namespace plat::detail {
 // Injected faults of the headless backend; read and written under MixerMutex().
 struct MixerFaults {
   int failCreates = 0;
+  int createsBeforeFailure = 0;
   int failDuplicates = 0;
   int failStatus = 0;
   int failRestores = 0;

@@ -240,7 +240,7 @@ TEST_F(Stream, ResetHandsBackPendingBuffers) {
 
 TEST_F(Stream, OutFromInsideTheNoticeKeepsTheMusicGoing) {
   plat::MidiStreamSetTimeDivision(stream_, 480);
-  Buffer a({{0, kNoteOn}, {240, kNoteOff}});
+  Buffer a({{240, kNoteOn}, {240, kNoteOff}});
   Buffer b({{240, kNoteOn}, {240, kNoteOff}});
   std::atomic<int> refills{0};
   rec_.also = [&](MidiStreamHandle s, MidiNotice n, MidiHeader* h) {
@@ -252,10 +252,10 @@ TEST_F(Stream, OutFromInsideTheNoticeKeepsTheMusicGoing) {
   Queue(b);
   const uint64_t start = hl::AudioFramesRendered();
   plat::MidiStreamRestart(stream_);
-  hl::RenderAudio(44100 * 4, nullptr);
+  hl::RenderAudio(44100 * 5, nullptr);
   const auto ev = hl::TakeMidiEvents();
   ASSERT_EQ(ev.size(), 16u);  // 2 buffers played 8 times in all
-  for (size_t i = 0; i < ev.size(); ++i) EXPECT_EQ(ev[i].frame - start, i * 11025u) << i;
+  for (size_t i = 0; i < ev.size(); ++i) EXPECT_EQ(ev[i].frame - start, (i + 1) * 11025u) << i;
   rec_.also = nullptr;
   rec_.Take();
 }

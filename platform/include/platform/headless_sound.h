@@ -28,7 +28,7 @@ constexpr uint32_t kMidiTempoRecord = 0x01000000u;
 std::vector<MidiRecord> TakeMidiEvents();
 
 /// Buffer faults.
-void FailSoundBufferCreates(int count);     // the next `count` creates fail
+void FailSoundBufferCreates(int count, int after = 0);  // `count` creates fail after `after` more
 void FailSoundBufferDuplicates(int count);  // the next `count` duplicates fail
 void FailSoundStatusQueries(int count);     // the next `count` status reads fail
 void FailSoundBufferRestores(int count);    // the next `count` restores fail
