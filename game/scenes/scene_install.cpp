@@ -3,7 +3,23 @@
 #include "scene_machine.h"
 #include "title_menu.h"
 
-int32_t SceneNotBuiltRun(GameContext*) { return 0; }
+int32_t SceneNotBuiltRun(GameContext* ctx) {
+  // Scenes whose leave rule names no next scene would be entered again and again; send the
+  // player back to where such a scene is chosen from.
+  if (ctx->next_scene == 0 && SceneLeaveFixedNext(ctx->scene) == 0 && ctx->scene != SCENE_LESSON_END) {
+    switch (ctx->scene) {
+      case SCENE_COURSE_SELECT:
+      case SCENE_PUZZLE_SELECT:
+      case SCENE_PUZZLE_HINT:
+      case SCENE_PUZZLE_PLAY:
+      case SCENE_VERSUS:
+      case SCENE_TWO_PLAYER:
+      case SCENE_OPTIONS: ctx->next_scene = SCENE_MAIN_MENU; break;
+      default: ctx->next_scene = SCENE_TITLE; break;
+    }
+  }
+  return 0;
+}
 
 void ScenesInstall() {
   SceneHooks& h = g_scene_hooks;

@@ -286,5 +286,24 @@ TEST_F(TitleMenuTest, MainMenuDrawsTheMarkerAndTheHighlightedCaptionAtTheCursor)
   EXPECT_EQ(PixelAt(spSurfBack, 200 + 2, 210 + 2), BitmapPixel(2010, 202, 192));  // item 2 plain
 }
 
+TEST_F(TitleMenuTest, ScenesNotBuiltYetEndAtOnceAndLeadBackWhereTheirLeaveRuleNamesNoScene) {
+  struct Case {
+    int32_t scene, next;
+  };
+  for (const Case c : {Case{SCENE_RANKING, SCENE_TITLE}, Case{SCENE_COURSE_SELECT, SCENE_MAIN_MENU},
+                       Case{SCENE_OPTIONS, SCENE_MAIN_MENU}, Case{SCENE_STAGE_INTRO, SCENE_TALK},
+                       Case{SCENE_DEMO, SCENE_TITLE}, Case{SCENE_STORY, SCENE_TITLE}}) {
+    ctx->scene = c.scene;
+    ctx->next_scene = 0;
+    ctx->scene_phase = PHASE_RUN;
+    SceneManagerStep(ctx);
+    EXPECT_EQ(ctx->scene_phase, PHASE_FADE_OUT) << c.scene;
+    ctx->scene_phase = PHASE_LEAVE;
+    g_leave_ticks = 5;
+    SceneManagerStep(ctx);
+    EXPECT_EQ(ctx->next_scene, c.next) << c.scene;
+  }
+}
+
 }  // namespace
 }  // namespace shelltest
