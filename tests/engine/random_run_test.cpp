@@ -114,8 +114,10 @@ TEST_P(RandomRun, GridsStayConsistent) {
   if (rc.mode == MODE_VERSUS) {
     EXPECT_GT(garbage, 5);
   }
+  RecordProperty("rounds", rounds);
+  RecordProperty("items", items);
   RecordProperty("chains", chains);
-  fprintf(stderr, "STATS rounds %d items %d chains %d garbage %d\n", rounds, items, chains, garbage);
+  RecordProperty("garbage_drops", garbage);
   g_rng = nullptr;
 }
 

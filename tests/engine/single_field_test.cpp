@@ -168,6 +168,29 @@ TEST(SingleField, TwoLinkChainTimingAndScore) {
   for (const std::string& row : test::FieldRows(*f.p)) EXPECT_EQ(row, "......");
 }
 
+TEST(SingleField, ThreeLinkStaircase) {
+  // Link 1: the red pair in column 0 and column 1's two reds, 40 x 1 = 40. Column 1's blues
+  // fall onto the floor beside column 2's blues: link 2, 4 blues, 40 x 8 = 320. Column 2's
+  // yellows fall beside the three yellows of columns 3 and 4: link 3, 5 yellows,
+  // 50 x (16 + 2) = 900. In all 1260, which is 18 garbage blobs and nothing left over.
+  SingleField f({".BY...", ".BY...", ".RBY..", ".RBYY."}, "RR");
+  f.UntilState(PSTATE_FALLING);
+  f.StepChecked(kLeft);
+  f.StepChecked(kLeft);
+  f.Drop();
+  const int32_t drops = f.p->score;
+  f.UntilState(PSTATE_SETTLE);
+  EXPECT_EQ(f.h.RunSummary(0, 4), "2:23 3:1 4:4 13:16 3:1 4:4 13:16 3:1 4:1 13:16 7:1");
+  EXPECT_EQ(f.p->score - drops, 1260);
+  EXPECT_EQ(f.p->chain, 3);
+  EXPECT_EQ(f.p->sfx_bits & 0x3F, 0x7);
+  EXPECT_EQ(f.p->voice_bits, 0x3);  // attack voices of links 2 and 3
+  EXPECT_EQ(f.p->blob_count, 0);
+  PlayerPostStep(f.h.player(1));
+  EXPECT_EQ(f.h.player(1)->garbage_pending, 18);
+  EXPECT_EQ(f.p->attack_points, 0);
+}
+
 TEST(SingleField, GravityOntoALockedBlobTakesOneStepMore) {
   // Link 1: the red pair in column 0 completes four reds; column 1's yellow, two blues and
   // purple fall four half-rows together (landing in the fourth run) and the blues join column
