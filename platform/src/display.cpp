@@ -32,13 +32,26 @@ bool DisplayFaults::TakeStillDrawing() {
   return true;
 }
 
-void ConvertIndices(const uint8_t* indices, int count, const PaletteEntry* palette, uint32_t* out) {
-  uint32_t lut[kPaletteSize];
+void MakeArgbLut(const PaletteEntry* palette, uint32_t* lut) {
   for (int i = 0; i < kPaletteSize; ++i) {
     lut[i] = 0xFF000000u | (static_cast<uint32_t>(palette[i].red) << 16) |
              (static_cast<uint32_t>(palette[i].green) << 8) | palette[i].blue;
   }
-  for (int i = 0; i < count; ++i) out[i] = lut[indices[i]];
+}
+
+void MapIndices(const uint8_t* __restrict indices, int count, const uint32_t* __restrict lut,
+                uint32_t* __restrict out) {
+  // Four indices a load: this runs for every pixel of every frame.
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint32_t w;
+    std::memcpy(&w, indices + i, 4);
+    out[i] = lut[w & 0xFFu];
+    out[i + 1] = lut[(w >> 8) & 0xFFu];
+    out[i + 2] = lut[(w >> 16) & 0xFFu];
+    out[i + 3] = lut[w >> 24];
+  }
+  for (; i < count; ++i) out[i] = lut[indices[i]];
 }
 
 }  // namespace detail
@@ -75,6 +88,27 @@ bool CopyFits(const Surface* dst, int64_t x, int64_t y, const Surface* src, cons
   if (r.right <= r.left || r.bottom <= r.top) return false;
   const int64_t w = static_cast<int64_t>(r.right) - r.left, h = static_cast<int64_t>(r.bottom) - r.top;
   return x >= 0 && y >= 0 && x + w <= dst->width && y + h <= dst->height;
+}
+
+// One row of a keyed copy with a single key index, eight pixels at a time: the key bytes keep
+// the destination, the others take the source (sprites and glyphs are most of every frame).
+void KeyedRow(uint8_t* __restrict d, const uint8_t* __restrict s, int w, uint8_t key) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  const uint64_t keys = kOnes * key;
+  int i = 0;
+  for (; i + 8 <= w; i += 8) {
+    uint64_t src, dst;
+    std::memcpy(&src, s + i, 8);
+    std::memcpy(&dst, d + i, 8);
+    const uint64_t x = src ^ keys;                         // 0 where the pixel is the key
+    const uint64_t nonZero = ((x & kLow7) + kLow7) | x;    // high bit set where x != 0, exactly
+    const uint64_t isKey = ((~nonZero & kHigh) >> 7) * 0xFFu;
+    const uint64_t out = (src & ~isKey) | (dst & isKey);
+    std::memcpy(d + i, &out, 8);
+  }
+  for (; i < w; ++i) {
+    if (s[i] != key) d[i] = s[i];
+  }
 }
 
 }  // namespace
@@ -204,6 +238,8 @@ DisplayResult CopyRect(Surface* dst, int32_t x, int32_t y, Surface* src, const R
     uint8_t* d = &dst->pixels[static_cast<size_t>(y + j) * dst->width + x];
     if (!keyed) {
       std::memcpy(d, s, static_cast<size_t>(w));
+    } else if (lo == hi) {
+      KeyedRow(d, s, w, static_cast<uint8_t>(lo));
     } else {
       for (int i = 0; i < w; ++i) {
         const uint32_t p = s[i];

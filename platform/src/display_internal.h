@@ -91,7 +91,9 @@ struct CaptureStore {
 };
 CaptureStore& Captures();
 
-/// Converts indices through a palette into 0xAARRGGBB pixels (opaque), a row at a time.
-void ConvertIndices(const uint8_t* indices, int count, const PaletteEntry* palette, uint32_t* out);
+/// The 256 colours of a palette as opaque 0xAARRGGBB pixels.
+void MakeArgbLut(const PaletteEntry* palette, uint32_t* lut);
+/// Converts count indices into 32-bit pixels through a table of 256.
+void MapIndices(const uint8_t* indices, int count, const uint32_t* lut, uint32_t* out);
 
 }  // namespace plat::detail

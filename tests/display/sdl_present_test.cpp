@@ -74,14 +74,32 @@ void Compare(const std::vector<uint8_t>& rgb, int w, int h, int drop, int* pictu
   }
 }
 
-TEST(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
+// A new window's first frames may reach the X server a little later than the probe's word:
+// look again for a while before calling a difference a failure.
+bool ShotUntil(const std::string& display, const std::string& png, int drop, int* bad, int* margin) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    if (!Screenshot(display, png, &rgb, &w, &h) || w < 640 || h < 480) return false;
+    Compare(rgb, w, h, drop, bad, margin);
+    if (*bad == 0 && *margin == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return true;
+}
+
+// Both ways of showing a frame: straight into the window's pixels (what a 640x480 screen gets)
+// and through the renderer's scaled texture (what larger screens get), here at scale 1.
+class SdlPresent : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
   if (!zavo_test::ProgramExists("import")) GTEST_SKIP() << "ImageMagick is not installed";
   // A 640 x 480 screen: the borderless full-screen window shows the picture at scale 1 (a bare
   // X server has no window manager to resize a full-screen window to any other size).
   zavo_test::Xvfb x("640x480x24");
   if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
   // The screenshots stay in the build folder for a person to look at.
-  const std::string base = std::string(ZAVO_BIN_DIR) + "/display_present";
+  const std::string base = std::string(ZAVO_BIN_DIR) + "/display_present_" + GetParam();
   const std::string out = base + ".txt";
   int toProbe[2];
   ASSERT_EQ(pipe(toProbe), 0);
@@ -94,6 +112,7 @@ TEST(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
     close(toProbe[1]);
     setenv("DISPLAY", x.display().c_str(), 1);
     unsetenv("ZAVO_WINDOWED");  // the real thing: borderless full screen
+    setenv("ZAVO_PRESENT", GetParam(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     freopen(out.c_str(), "w", stdout);
     const std::string exe = std::string(ZAVO_BIN_DIR) + "/display_probe";
@@ -104,19 +123,14 @@ TEST(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
   auto say = [&](const char* s) { ASSERT_EQ(write(toProbe[1], s, std::strlen(s)), static_cast<ssize_t>(std::strlen(s))); };
 
   ASSERT_TRUE(WaitFor(out, "ready", 15000)) << ReadAll(out);
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0, bad = 0, margin = 0;
-  ASSERT_TRUE(Screenshot(x.display(), base + "_full.png", &rgb, &w, &h));
-  ASSERT_GE(w, 640);
-  ASSERT_GE(h, 480);
-  Compare(rgb, w, h, 0, &bad, &margin);
+  int bad = 0, margin = 0;
+  ASSERT_TRUE(ShotUntil(x.display(), base + "_full.png", 0, &bad, &margin));
   EXPECT_EQ(bad, 0) << "see " << base << "_full.png";
   EXPECT_EQ(margin, 0);
 
   say("fade\n");
   ASSERT_TRUE(WaitFor(out, "faded", 10000)) << ReadAll(out);
-  ASSERT_TRUE(Screenshot(x.display(), base + "_faded.png", &rgb, &w, &h));
-  Compare(rgb, w, h, 50, &bad, &margin);
+  ASSERT_TRUE(ShotUntil(x.display(), base + "_faded.png", 50, &bad, &margin));
   EXPECT_EQ(bad, 0) << "see " << base << "_faded.png";
   EXPECT_EQ(margin, 0);
 
@@ -134,5 +148,7 @@ TEST(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SdlPresent, ::testing::Values("window", "renderer"));
 
 }  // namespace

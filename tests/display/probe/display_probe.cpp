@@ -22,9 +22,9 @@ void Pump() {
   while (plat::PeekAppMessage(&m, true)) plat::DispatchAppMessage(m);
 }
 
-// A few paced flips of the same back buffer, so the X server surely shows the last one.
+// Some paced flips of the same back buffer, so the X server surely shows it.
 void Show() {
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 20; ++i) {
     Pump();
     plat::Flip(spSurfPrimary);
   }
@@ -57,10 +57,12 @@ int main() {
   std::fflush(stdout);
 
   char line[64];
-  for (;;) {
+  while (plat::IsWindowAlive(ctx->hwnd)) {
+    // Like the game, keep showing frames (paced by the flip) while nothing else happens.
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) {
+    if (poll(&p, 1, 0) <= 0) {
       Pump();
+      plat::Flip(spSurfPrimary);
       continue;
     }
     if (std::fgets(line, sizeof line, stdin) == nullptr || std::strncmp(line, "quit", 4) == 0) break;
@@ -72,7 +74,7 @@ int main() {
     }
   }
   AppZAVOTermDirectDraw(ctx.get());
-  plat::DestroyAppWindow(ctx->hwnd);
+  if (plat::IsWindowAlive(ctx->hwnd)) plat::DestroyAppWindow(ctx->hwnd);
   plat::PlatformShutdown();
   return 0;
 }
