@@ -256,8 +256,12 @@ __attribute__((visibility("default"))) void* AppKTSDInitSoundManager(plat::Windo
   m->loop = 1;
   m->device_id = plat::kMidiMapper;
   m->tempo_scale = 100;
-  std::lock_guard<std::mutex> lock(m->lock);
-  if (!OpenStream(m)) {
+  bool opened = false;
+  {
+    std::lock_guard<std::mutex> lock(m->lock);
+    opened = OpenStream(m);
+  }
+  if (!opened) {
     delete m;
     return nullptr;
   }
