@@ -96,6 +96,22 @@ int RegistryWriteBinary(const char* name, const void* buffer, int32_t size) {
              : 0;
 }
 
+int RegistryReadString(const char* name, char* destination) {
+  char buf[21] = {};
+  uint32_t size = sizeof buf;
+  if (destination == nullptr) return 0;
+  if (plat::RegistryQueryValue(kSettingsKeyPath, name, nullptr, buf, &size) != plat::RegResult::Ok) return 0;
+  // A stored string without its terminator still ends inside the 21 bytes.
+  buf[size < sizeof buf ? size : sizeof buf - 1] = '\0';
+  std::memcpy(destination, buf, sizeof buf);
+  return 1;
+}
+
+int RegistryDeletePublisherKey() {
+  plat::RegistryDeleteKey("SOFTWARE\\DWERN");
+  return 0;
+}
+
 void RecordsEncode(const RankingTable records[2], uint8_t out[kRecordsImageSize]) {
   for (int t = 0; t < 2; ++t) {
     uint8_t* base = out + 100 * t;

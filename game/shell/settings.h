@@ -22,6 +22,13 @@ int RegistryReadBinary(const char* name, void* buffer, int32_t size);
 /// 1 when written.
 int RegistryWriteBinary(const char* name, const void* buffer, int32_t size);
 
+/// Reads a string value of up to 21 bytes (terminator included) into destination. 1 on success.
+/// Nothing in the game calls it.
+int RegistryReadString(const char* name, char* destination);
+/// Deletes the publisher's key "SOFTWARE\\DWERN" with everything below it; returns 0.
+/// Nothing in the game calls it.
+int RegistryDeletePublisherKey();
+
 /// Reads the seven stored options and the ranking image; each value that cannot be read, or
 /// lies outside its range, takes its default. Always 1.
 int OptionsLoadRegistry(GameContext* context);

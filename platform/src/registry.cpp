@@ -503,4 +503,16 @@ bool RegistrySetValue(const char* keyPath, const char* name, uint32_t type, cons
   return SaveFile(path, l, l.store);
 }
 
+bool RegistryDeleteKey(const char* keyPath) {
+  if (!ValidKeyPath(keyPath)) return false;
+  std::lock_guard<std::mutex> lock(gMutex);
+  const std::string path = RegistryFilePath();
+  Loaded l = LoadFile(path);
+  const std::string below = std::string(keyPath) + "\\";
+  const size_t before = l.store.keys.size();
+  std::erase_if(l.store.keys, [&](const Key& k) { return SameFolded(k.path, keyPath) || StartsFolded(k.path, below); });
+  if (l.store.keys.size() == before) return false;
+  return SaveFile(path, l, l.store);
+}
+
 }  // namespace plat

@@ -353,3 +353,31 @@ TEST_F(ShellSettings, DamagedFileGivesTheDefaultsAndTheSaveMendsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigDirTest, UnusedStringReadAndPublisherKeyDelete) {
+  ASSERT_TRUE(plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass));
+  ASSERT_TRUE(plat::RegistryCreateKey("SOFTWARE\\DWERN\\OTHER", nullptr));
+  ASSERT_TRUE(plat::RegistryCreateKey("SOFTWARE\\KEEP", nullptr));
+  const char name[] = "PLAYER";
+  ASSERT_TRUE(plat::RegistrySetValue(kSettingsKeyPath, "NAME", plat::kRegString, name, sizeof name));
+  char out[21];
+  std::memset(out, 'x', sizeof out);
+  EXPECT_EQ(RegistryReadString("NAME", out), 1);
+  EXPECT_STREQ(out, "PLAYER");
+  // 22 bytes do not fit the 21-byte destination: the read fails and leaves it alone.
+  const char longer[22] = "ABCDEFGHIJKLMNOPQRSTU";
+  ASSERT_TRUE(plat::RegistrySetValue(kSettingsKeyPath, "LONG", plat::kRegString, longer, sizeof longer));
+  EXPECT_EQ(RegistryReadString("LONG", out), 0);
+  EXPECT_STREQ(out, "PLAYER");
+  EXPECT_EQ(RegistryReadString("MISSING", out), 0);
+
+  EXPECT_EQ(RegistryDeletePublisherKey(), 0);
+  EXPECT_FALSE(plat::RegistryKeyExists(kSettingsKeyPath));
+  EXPECT_FALSE(plat::RegistryKeyExists("SOFTWARE\\DWERN\\OTHER"));
+  EXPECT_FALSE(plat::RegistryKeyExists("SOFTWARE\\DWERN"));
+  EXPECT_TRUE(plat::RegistryKeyExists("SOFTWARE\\KEEP"));
+}
+
+}  // namespace

@@ -52,4 +52,8 @@ RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* ty
 /// the key does not exist or the store cannot be written; the file on disk is then unchanged.
 bool RegistrySetValue(const char* keyPath, const char* name, uint32_t type, const void* data, uint32_t size);
 
+/// Deletes a key with every key below it. False when it does not exist or the store cannot be
+/// written.
+bool RegistryDeleteKey(const char* keyPath);
+
 }  // namespace plat
