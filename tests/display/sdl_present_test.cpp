@@ -113,6 +113,11 @@ TEST_P(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
     setenv("DISPLAY", x.display().c_str(), 1);
     unsetenv("ZAVO_WINDOWED");  // the real thing: borderless full screen
     setenv("ZAVO_PRESENT", GetParam(), 1);
+    if (std::strcmp(GetParam(), "renderer") == 0) {
+      // The software graphics driver behind the renderer is unloaded at exit with what it keeps,
+      // which the leak checker then cannot name; our own objects are checked by the other tests.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     freopen(out.c_str(), "w", stdout);
     const std::string exe = std::string(ZAVO_BIN_DIR) + "/display_probe";
