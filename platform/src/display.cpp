@@ -142,6 +142,20 @@ DisplayResult SetDisplayMode(Display* display, int width, int height, int bitsPe
   return DisplayResult::Ok;
 }
 
+DisplayResult SetWindowDisplayMode(Display* display, int width, int height) {
+  if (display == nullptr) return DisplayResult::Refused;
+  if (F().ShouldFail(DisplayStep::SetMode)) return DisplayResult::Failed;
+  if (width < 1 || height < 1 || width > 4096 || height > 4096) return DisplayResult::Refused;
+  detail::DisplayCore& core = *display->core;
+  if (core.presenter) return core.modeWidth == width && core.modeHeight == height ? DisplayResult::Ok : DisplayResult::Refused;
+  core.presenter = CurrentBackend() == BackendKind::Sdl ? detail::MakeSdlPresenter(core.owner, width, height)
+                                                        : detail::MakeHeadlessPresenter(width, height);
+  if (!core.presenter) return DisplayResult::Failed;
+  core.modeWidth = width;
+  core.modeHeight = height;
+  return DisplayResult::Ok;
+}
+
 void ReleaseDisplay(Display* display) {
   if (display == nullptr) return;
   display->core->released = true;

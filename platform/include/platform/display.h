@@ -50,6 +50,10 @@ Display* CreateDisplay();
 DisplayResult SetDisplayOwner(Display* display, WindowHandle window);
 /// Only 640x480 at 8 bits a pixel is offered; anything else is Refused.
 DisplayResult SetDisplayMode(Display* display, int width, int height, int bitsPerPixel);
+/// For a program with a small window of its own (the disc launcher): 8 bits a pixel at any
+/// size from 1x1 to 4096x4096, shown one to one in the owner window, never full screen (see
+/// desktop.h for the window itself). The primary surface and its back buffer get this size.
+DisplayResult SetWindowDisplayMode(Display* display, int width, int height);
 /// Releases the display. Surfaces and palettes made from it stay valid until released, but
 /// nothing more is shown.
 void ReleaseDisplay(Display* display);
