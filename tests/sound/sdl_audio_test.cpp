@@ -29,23 +29,25 @@ namespace {
 
 std::string Temp(const char* name) { return std::string(ZAVO_BIN_DIR) + "/" + name; }
 
-// Runs one disabled test of this program in a child with extra environment; returns its
-// exit status and what it wrote to standard error.
+// Runs one test of this program again in a child, which takes the child's part (named by
+// ZAVO_SDL_AUDIO_CHILD) with the extra environment; returns its exit status and what it wrote
+// to standard error.
 int RunChild(const char* test, const std::vector<std::string>& env, std::string* err) {
-  const std::string errFile = Temp((std::string(test) + ".stderr").c_str());
+  const std::string errFile = Temp((std::string("sdl_audio_") + test + ".stderr").c_str());
   std::vector<std::string> vars(env);
+  vars.push_back(std::string("ZAVO_SDL_AUDIO_CHILD=") + test);
   for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
-  std::string filter = std::string("--gtest_filter=SdlChild.DISABLED_") + test;
+  std::string filter = std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
+                       "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::string self = "/proc/self/exe";
-  std::string all = "--gtest_also_run_disabled_tests";
-  char* argv[] = {self.data(), filter.data(), all.data(), nullptr};
+  char* argv[] = {self.data(), filter.data(), nullptr};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, 2, 1);  // the child's test report too
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&fa);
@@ -106,19 +108,18 @@ void PlayToneAndNote() {
   plat::SoundShutdown();
 }
 
-TEST(SdlChild, DISABLED_Disk) {
-  ASSERT_TRUE(plat::PlatformInit(plat::BackendKind::Sdl));
+// True in the child: it plays through the SDL backend and ends there.
+bool ChildPart(const char* name) {
+  const char* child = std::getenv("ZAVO_SDL_AUDIO_CHILD");
+  if (child == nullptr || std::strcmp(child, name) != 0) return false;
+  EXPECT_TRUE(plat::PlatformInit(plat::BackendKind::Sdl));
   PlayToneAndNote();
   plat::PlatformShutdown();
-}
-
-TEST(SdlChild, DISABLED_NoDevice) {
-  ASSERT_TRUE(plat::PlatformInit(plat::BackendKind::Sdl));
-  PlayToneAndNote();
-  plat::PlatformShutdown();
+  return true;
 }
 
 TEST(SdlAudio, RendersThroughTheDiskDriver) {
+  if (ChildPart("Disk")) return;
   const std::string out = Temp("sdl_audio_test.raw");
   std::remove(out.c_str());
   std::string err;
@@ -142,6 +143,7 @@ TEST(SdlAudio, RendersThroughTheDiskDriver) {
 }
 
 TEST(SdlAudio, WithoutADeviceTheMixerRunsSilently) {
+  if (ChildPart("NoDevice")) return;
   std::string err;
   ASSERT_EQ(RunChild("NoDevice", {"SDL_AUDIODRIVER=nosuchdriver", "SDL_VIDEODRIVER=dummy"}, &err), 0) << err;
   EXPECT_NE(err.find("no audio device"), std::string::npos) << err;
