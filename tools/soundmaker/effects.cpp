@@ -100,11 +100,14 @@ Sig ChainLink(int link) {
   Sig s = Pop(f / 2, f, 0.025, 0.05);
   Gain(s, 0.6);
   Add(s, Bell(f, 0.55, tau, 0.8), 1.0, 0.02);
+  // Saturate the strike on its own: its partials are harmonics of one note, so the curve only
+  // adds harmonics; with the fifth mixed in it would also make a tone an octave below.
+  s = Drive(s, 1.8);
   if (link >= 2) Add(s, Bell(f * 1.5, 0.4, tau * 0.8, 0.4), 0.3, 0.08);  // the fifth above
   if (link >= 4) Add(s, Bell(f * 2, 0.35, tau * 0.7, 0.3), 0.22, 0.13);
   s = Echo(s, 0.085, 0.3, 2);
   if (link >= 5) Add(s, Sparkle(0.5, 5 + link, note + 12, 77u + static_cast<uint32_t>(link)), 0.18, 0.1);
-  return Drive(s, 1.8);
+  return s;
 }
 
 Sig Chain1() { return ChainLink(0); }
