@@ -115,12 +115,7 @@ bool LzExpand(const uint8_t* data, size_t size, std::vector<uint8_t>* out, std::
     out->clear();
     return Fail(whyNot, "the packed file is shorter than its stated length");
   }
-  // Left-over data would mean the stated length is wrong, and so is the expansion.
-  if (in < size && !(in + 1 == size && data[in] == 0)) {
-    // A reference or literal was left unread; tolerate only the padding some packers write.
-    out->clear();
-    return Fail(whyNot, "the packed file is longer than its stated length");
-  }
+  // Bytes past the stated length are left alone: some packers write a stray item there.
   return true;
 }
 
