@@ -25,8 +25,10 @@ MidiFileSystem* gFiles = nullptr;
 
 using Lock = std::unique_lock<std::mutex>;
 
-// The reader's boxes are shown with the lock released: a box may wait for the window's
-// thread, which may be waiting for this lock.
+// The reader's boxes are shown on the caller's thread with the lock released. A box asked
+// for on the callback thread waits for the next call from the game: shown from there, it
+// would block the callback until the window's thread serves it, while that thread may be
+// waiting in a stop or a close for this very callback.
 void ShowPendingBoxes(SoundManager* m) {
   std::vector<std::string> boxes;
   plat::WindowHandle owner = 0;
@@ -238,7 +240,6 @@ void AppMidiStreamCallback(plat::MidiStreamHandle stream, plat::MidiNotice notic
       }
     }
   }
-  ShowPendingBoxes(m);
 }
 
 extern "C" {
@@ -274,6 +275,7 @@ __attribute__((visibility("default"))) int32_t AppKTSDMusicSelect(void* handle, 
   if (m == nullptr || file_name == nullptr) return 0;
   // The name field holds 259 characters; a longer name is refused rather than cut.
   if (std::strlen(file_name) >= kFileNameChars) return 0;
+  ShowPendingBoxes(m);
   bool wasLoaded = false;
   {
     std::lock_guard<std::mutex> lock(m->lock);
@@ -301,6 +303,7 @@ __attribute__((visibility("default"))) int32_t AppKTSDMusicSelect(void* handle, 
 __attribute__((visibility("default"))) int32_t AppKTSDMusicPlay(void* handle) {
   auto* m = static_cast<SoundManager*>(handle);
   if (m == nullptr) return 0;
+  ShowPendingBoxes(m);
   std::lock_guard<std::mutex> lock(m->lock);
   if (m->loaded == 0) {
     m->playing = 0;
@@ -319,6 +322,7 @@ __attribute__((visibility("default"))) int32_t AppKTSDMusicPlay(void* handle) {
 __attribute__((visibility("default"))) int32_t AppKTSDMusicStop(void* handle, int32_t flags) {
   auto* m = static_cast<SoundManager*>(handle);
   if (m == nullptr) return 0;
+  ShowPendingBoxes(m);
   Lock lock(m->lock);
   if (!(m->loaded == 0 && m->playing == 0 && m->state == MUSIC_STOPPED)) {
     m->playing = 0;

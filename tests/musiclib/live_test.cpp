@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "smf.h"
 #include "sound_manager.h"
 #include "zavomidi.h"
 
@@ -188,6 +189,40 @@ TEST_F(Live, TheGamesCallsMeetTheRefillsSafely) {
   done = true;
   audio.join();
   Pump();
+  ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Live, AReadFailureInARefillIsReportedWithoutBlockingTheMusic) {
+  plat::SoundShutdown();
+  plat::SetSoundFontPath("");
+  ::testing::internal::CaptureStderr();
+  // A track longer than its first window whose file ends early: the refill brings nothing.
+  smf::Track t;
+  t.Tempo(0, 500000);
+  for (int i = 0; i < 700; ++i) t.Ev(10, {0x90, static_cast<uint8_t>(i % 100), 64});
+  t.End();
+  smf::MemoryFiles files;
+  files.files["cut.mid"] = smf::File(0, 480, {t});
+  files.faults.emptyFrom = 14 + 8 + 1024;
+  SetMidiFileSystemForTest(&files);
+  void* h = AppKTSDInitSoundManager(window_);
+  gHandle = h;
+  ASSERT_EQ(AppKTSDMusicSelect(h, "cut.mid", 1), 1);
+  ASSERT_EQ(AppKTSDMusicPlay(h), 1);
+  // The refill fails on the callback thread; the box waits for the game's next call.
+  plat::headless::RenderAudio(44100 * 3, nullptr);
+  Pump();
+  EXPECT_TRUE(plat::headless::TakeMessageBoxes().empty());
+  EXPECT_EQ(AppKTSDMusicStop(h, 0), 1) << "rewound: its first window can still be read";
+  const auto boxes = plat::headless::TakeMessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].text, "Read operation failed prematurely!!");
+  EXPECT_EQ(boxes[0].caption, "VARDEL MIDI ERROR");
+  EXPECT_EQ(AppKTSDMusicStop(h, 1), 1);
+  EXPECT_EQ(AppKTSDTermSoundManager(h), 1);
+  gHandle = nullptr;
+  SetMidiFileSystemForTest(nullptr);
+  EXPECT_EQ(files.opened, 0);
   ::testing::internal::GetCapturedStderr();
 }
 
