@@ -1,5 +1,6 @@
-// The character voices: lines in a table, spoken by espeak-ng, then shaped to sit with the
-// effects (trimmed, voiced by the speaker's pitch shift, filtered, levelled, 8-bit 11025 Hz).
+// The character voices: lines in a table, spoken by espeak-ng in the cast's voices, then
+// shaped to sit with the effects (trimmed, sized by the speaker's shift, filtered, levelled,
+// 8-bit 11025 Hz).
 #pragma once
 #include <map>
 #include <string>
@@ -7,24 +8,26 @@
 
 namespace sm {
 
+// A member of the cast as a voice: the pitch and speed are the cast's; the variant and the
+// size shift are the voice's own.
 struct Speaker {
-  std::string name;
+  int member = 0;       // cast member: 0-15 the stage opponents, 16 the player
   std::string variant;  // espeak-ng voice variant ("f3", "m2", ...)
-  int pitch = 50;       // espeak-ng -p, 0..99
-  int speed = 175;      // espeak-ng -s, words a minute
   double shift = 1.0;   // resampling shift after speech: > 1 smaller and quicker, < 1 bigger
+  int pitch = 50;       // espeak-ng -p, 0..99, from the cast
+  int speed = 175;      // espeak-ng -s, words a minute, from the cast
 };
 
 struct VoiceLine {
   int idw = 0;          // resource number 45..68
-  std::string speaker;
+  int member = 0;
   std::string pinyin;   // what is spoken (tone numbers)
   std::string hanzi;    // the line as written
   std::string title;    // the sound test's title for it
 };
 
 struct VoiceTable {
-  std::map<std::string, Speaker> speakers;
+  std::map<int, Speaker> speakers;
   std::vector<VoiceLine> lines;
 };
 
