@@ -72,7 +72,6 @@ void PlayToneAndNote() {
   ASSERT_TRUE(plat::SoundBufferLock(b, 0, 2000, &r1, &n1, &r2, &n2));
   for (uint32_t i = 0; i < n1; ++i) static_cast<uint8_t*>(r1)[i] = (i / 20) % 2 ? 160 : 96;
   plat::SoundBufferUnlock(b, r1, n1, r2, n2);
-  ASSERT_TRUE(plat::SoundBufferPlay(b, 0));
 
   std::atomic<int> done{0};
   plat::MidiStreamHandle s = 0;
@@ -91,6 +90,8 @@ void PlayToneAndNote() {
   plat::MidiStreamSetTimeDivision(s, 96);
   ASSERT_EQ(plat::MidiStreamPrepareHeader(s, &h), plat::kMidiOk);
   ASSERT_EQ(plat::MidiStreamOut(s, &h), plat::kMidiOk);
+  // Tone and note start together, once the synthesiser has its SoundFont.
+  ASSERT_TRUE(plat::SoundBufferPlay(b, 0));
   ASSERT_EQ(plat::MidiStreamRestart(s), plat::kMidiOk);
   // The buffer comes back after its last event (half a second), in real time.
   const auto start = std::chrono::steady_clock::now();
@@ -129,16 +130,19 @@ TEST(SdlAudio, RendersThroughTheDiskDriver) {
   std::vector<char> bytes(std::istreambuf_iterator<char>(f), {});
   std::vector<int16_t> s(bytes.size() / 2);
   std::memcpy(s.data(), bytes.data(), s.size() * 2);
-  const double seconds = static_cast<double>(s.size()) / 2 / plat::kMixerRate;
+  // The output runs from the device's opening; the sounds start when the SoundFont is in.
+  size_t start = 0;
+  while (start < s.size() / 2 && std::abs(s[2 * start]) < 1000) ++start;
+  const double seconds = static_cast<double>(s.size() / 2 - start) / plat::kMixerRate;
   EXPECT_GT(seconds, 0.5);
-  // The tone: a square wave of 32 steps of 8-bit level at the start.
-  EXPECT_GT(soundtest::Rms(s, 0, 0, 7000), 4000.0);
-  EXPECT_GT(soundtest::Rms(s, 1, 0, 7000), 4000.0);
+  // The tone: a square wave of 32 steps of 8-bit level.
+  EXPECT_GT(soundtest::Rms(s, 0, start, start + 7000), 4000.0);
+  EXPECT_GT(soundtest::Rms(s, 1, start, start + 7000), 4000.0);
   // Then the note, when a SoundFont is installed.
   const bool font = std::ifstream("/usr/share/sounds/sf2/default-GM.sf2").good() ||
                     std::ifstream("/usr/share/sounds/sf2/FluidR3_GM.sf2").good();
   if (font) {
-    EXPECT_GT(soundtest::Rms(s, 0, 9000, 20000), 100.0) << "the MIDI note is not heard";
+    EXPECT_GT(soundtest::Rms(s, 0, start + 9000, start + 20000), 100.0) << "the MIDI note is not heard";
   }
 }
 
