@@ -101,7 +101,7 @@ MidiSynth* MakeMidiSynth() {
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.sample-rate", static_cast<double>(kMixerRate));
-  fluid_settings_setnum(settings, "synth.gain", 0.5);
+  fluid_settings_setnum(settings, "synth.gain", 0.8);  // music a little under the effects
   fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // the engine serialises every call
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
   fluid_synth_t* synth = new_fluid_synth(settings);
