@@ -1,10 +1,13 @@
-// ZAVO95: the platform comes up, the scenes are bound to the shell, and WinMain runs the game.
+// ZAVO95: the platform comes up, the scenes, the match drawing and the computer player are bound
+// to the shell and the engine, and WinMain runs the game.
 #include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
 
 #include "app.h"
+#include "com.h"
+#include "field_draw.h"
 #include "scenes.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +16,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   ScenesInstall();
+  FieldDrawInstallHooks();
+  ComInstallHooks();
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';
