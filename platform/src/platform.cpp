@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "backend.h"
+#include "platform/sound.h"
 
 namespace plat {
 namespace {
@@ -39,6 +40,7 @@ bool PlatformInit(BackendKind kind) {
 void PlatformShutdown() {
   std::lock_guard<std::mutex> lock(gInitMutex);
   if (!gStarted) return;
+  SoundShutdown();  // the mixer's device and threads go before the backend under them
   gEvents->Shutdown();
   gEvents.reset();
   gStarted = false;
