@@ -24,7 +24,7 @@ constexpr char kReporter[] =
     "  echo \"cwd $(pwd -P)\"\n"
     "  echo \"argc $#\"\n"
     "  echo \"report $ZAVO_TEST_REPORT\"\n"
-    "  grep -E '^(SigIgn|SigBlk):' /proc/$$/status\n"
+    "  grep -E '^(SigIgn|SigBlk):' /proc/self/status\n"
     "} > \"$ZAVO_TEST_REPORT.tmp\"\n"
     "mv \"$ZAVO_TEST_REPORT.tmp\" \"$ZAVO_TEST_REPORT\"\n"
     "i=0\n"
