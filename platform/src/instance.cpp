@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,7 +27,11 @@ constexpr char kRaiseByte = 'T';
 socklen_t MakeAddress(const char* className, sockaddr_un* addr) {
   std::memset(addr, 0, sizeof(*addr));
   addr->sun_family = AF_UNIX;
-  std::string name = "zavo95-window-" + std::to_string(::getuid()) + "-" + className;
+  std::string name = "zavo95-window-" + std::to_string(::getuid()) + "-";
+  // Per desktop: a window on another X display (another seat, a test's own server) is not
+  // in the way of this one.
+  if (const char* display = std::getenv("DISPLAY"); display != nullptr) name += std::string(display) + "-";
+  name += className;
   const size_t room = sizeof(addr->sun_path) - 1;
   if (name.size() > room) name.resize(room);
   std::memcpy(addr->sun_path + 1, name.data(), name.size());  // sun_path[0] = 0: abstract

@@ -1,0 +1,170 @@
+// The real launcher on a private X server, from a scratch disc: its window as seen on the
+// screen, a real click that copies the run-time files and starts the game from DAT2, a second
+// launcher that goes away at once, and the close button.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "launcher_support.h"
+#include "xvfb.h"
+
+namespace {
+
+using launcher_test::ScratchFolder;
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+class Screen {
+ public:
+  explicit Screen(const std::string& display) : env_("DISPLAY=" + display + " ") {}
+
+  std::string Run(const std::string& command) const {
+    std::string out;
+    if (FILE* p = ::popen((env_ + command + " 2>/dev/null").c_str(), "r")) {
+      char buf[256];
+      while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
+      ::pclose(p);
+    }
+    return out;
+  }
+
+  /// The window's pixels, 390 x 480 RGB, through a screenshot.
+  bool Shoot(const std::string& window, const std::string& folder, std::vector<uint8_t>* rgb) const {
+    const std::string png = folder + "/shot.png", raw = folder + "/shot.rgb";
+    Run("import -window " + window + " " + png);
+    if (std::system(("convert " + png + " -depth 8 rgb:" + raw).c_str()) != 0) return false;
+    *rgb = launcher_test::ReadBytes(raw);
+    return rgb->size() == 390u * 480u * 3u;
+  }
+
+ private:
+  std::string env_;
+};
+
+Rgb At(const std::vector<uint8_t>& rgb, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * 390 + static_cast<size_t>(x)) * 3;
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+bool AnyIn(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1, const Rgb& c) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (At(rgb, x, y) == c) return true;
+    }
+  }
+  return false;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  for (int i = 0; i < ms / 20; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& env, const std::string& log) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    std::freopen(log.c_str(), "a", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    ::execl(program.c_str(), program.c_str(), nullptr);
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The exit status when the process ends within ms, else -1.
+int ExitWithin(pid_t pid, int ms) {
+  int status = 0;
+  if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, ms)) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(LauncherOnScreen, ClickStartsTheGameFromItsFolder) {
+  for (const char* tool : {"xdotool", "import", "convert"}) {
+    if (!zavo_test::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  zavo_test::Xvfb x("800x600x24");
+  if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
+  const Screen screen(x.display());
+
+  // A disc of our own: the launcher (with its platform library beside it), a game that says
+  // where it was started, the packed run-time and the DirectX folder.
+  ScratchFolder disc, sys, work;
+  const std::string bin = ZAVO_BIN_DIR;
+  std::filesystem::copy_file(bin + "/ZAVOSEL", disc / "ZAVOSEL");
+  std::filesystem::create_symlink(bin + "/libzavoplatform.so", disc / "libzavoplatform.so");
+  const std::string report = work / "game.txt";
+  launcher_test::WriteText(disc / "DAT2/ZAVO95.EXE",
+                           "#!/bin/sh\necho \"cwd $(pwd -P) argc $#\" > \"$ZAVO_TEST_REPORT\"\n");
+  ::chmod((disc / "DAT2/ZAVO95.EXE").c_str(), 0755);
+  launcher_test::WriteBytes(disc / "DAT2/MSVCRT40.DLL", launcher_test::ReadBytes(launcher_test::FixturePath("text.txt.szdd")));
+  launcher_test::WriteText(disc / "DAT2/DIRECTX/DDRAW.DLL", "ddraw");
+  const std::vector<std::string> env = {"DISPLAY=" + x.display(), "ZAVO_SYSTEM_DIR=" + sys.path(),
+                                        "ZAVO_TEST_REPORT=" + report, "SDL_AUDIODRIVER=dummy"};
+  const std::string log = work / "launcher.log";
+
+  const pid_t launcher = Spawn(disc / "ZAVOSEL", env, log);
+  ASSERT_GT(launcher, 0);
+  std::string window;
+  WaitFor(
+      [&] {
+        window = screen.Run("xdotool search --classname '^ZAVOSEL$'");
+        return !window.empty();
+      },
+      10000);
+  if (window.empty()) {
+    ::kill(launcher, SIGTERM);
+    ::waitpid(launcher, nullptr, 0);
+    FAIL() << "no launcher window; log:\n" << launcher_test::ReadText(log);
+  }
+  window = window.substr(0, window.find('\n'));
+  EXPECT_NE(screen.Run("xdotool getwindowgeometry " + window).find("Geometry: 390x480"), std::string::npos);
+
+  // As drawn: white around the picture, the buttons' grey faces with black borders.
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(WaitFor([&] { return screen.Shoot(window, work.path(), &rgb) && At(rgb, 5, 5) == Rgb{255, 255, 255}; }, 5000))
+      << launcher_test::ReadText(log);
+  EXPECT_TRUE(At(rgb, 15, 330) == (Rgb{0, 0, 0}));
+  EXPECT_TRUE(At(rgb, 20, 334) == (Rgb{192, 192, 192}));
+  EXPECT_TRUE(At(rgb, 20, 484 - 30) == (Rgb{192, 192, 192}));
+  // The pointer over the second button marks its caption.
+  screen.Run("xdotool mousemove --window " + window + " 100 372");
+  EXPECT_TRUE(WaitFor([&] { return screen.Shoot(window, work.path(), &rgb) && AnyIn(rgb, 30, 362, 360, 383, {0, 0, 128}); }, 5000));
+  std::filesystem::copy_file(work / "shot.png", std::string(ZAVO_BIN_DIR) + "/../launcher-screenshot.png",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  // A second launcher leaves at once and the first stays.
+  const pid_t second = Spawn(disc / "ZAVOSEL", env, log);
+  EXPECT_EQ(ExitWithin(second, 10000), 0);
+  EXPECT_EQ(::waitpid(launcher, nullptr, WNOHANG), 0);
+
+  // The first button: the run-time copied and expanded, DirectX installed, the game started in DAT2.
+  screen.Run("xdotool mousemove --window " + window + " 100 342 click 1");
+  ASSERT_TRUE(WaitFor([&] { return launcher_test::Exists(report); }, 10000)) << launcher_test::ReadText(log);
+  WaitFor([&] { return launcher_test::ReadText(report).find('\n') != std::string::npos; }, 2000);
+  EXPECT_EQ(launcher_test::ReadText(report), "cwd " + std::filesystem::canonical(disc / "DAT2").string() + " argc 0\n");
+  EXPECT_EQ(launcher_test::ReadBytes(sys / "MSVCRT40.DLL"), launcher_test::ReadBytes(launcher_test::FixturePath("text.txt")));
+  EXPECT_EQ(launcher_test::ReadText(sys / "DDRAW.DLL"), "ddraw");
+
+  // The last button closes it.
+  screen.Run("xdotool mousemove --window " + window + " 100 462 click 1");
+  const int code = ExitWithin(launcher, 10000);
+  if (code == -1) {
+    ::kill(launcher, SIGTERM);
+    ::waitpid(launcher, nullptr, 0);
+  }
+  EXPECT_EQ(code, 0) << launcher_test::ReadText(log);
+}
+
+}  // namespace
