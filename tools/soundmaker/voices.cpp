@@ -8,8 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "cast.h"
 #include "dsp.h"
@@ -58,7 +58,6 @@ bool Run(const std::vector<std::string>& args, std::string& error) {
   }
   return true;
 }
-
 
 // The level of the loudest 50 ms, in dB below full scale.
 double LoudestDb(const std::vector<uint8_t>& s) {
