@@ -78,7 +78,7 @@ Indexed LauncherPicture() {
   SetRgb(cr, Hex(0xFFFFFF), 0.16);
   cairo_fill(cr);
   Rng rng(100);
-  SoftClouds(cr, rng, 0, 140, 340, 70, 3, Hex(0xFFFFFF), 0.95);
+  SoftClouds(cr, rng, 0, 140, 340, 70, 3, Hex(0xFFFFFF));
   Hills(cr, 258, 10, 340, 337, pal::Shade("grass", 0.8), pal::Shade("grass", 0.55), 101, 1.4);
   Hills(cr, 290, 7, 340, 337, pal::Shade("green", 0.6), pal::Shade("green", 0.4), 102, 2.0);
   // Logo.

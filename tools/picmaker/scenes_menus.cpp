@@ -44,7 +44,7 @@ void Mascot(cairo_t* cr, double x, double y, double scale, MascotPose p = Mascot
 void SkyAndHills(cairo_t* cr, uint32_t seed, double horizon) {
   VerticalGradient(cr, 0, 0, 640, horizon + 40, {pal::Shade("sky", 0.45), pal::Shade("sky", 0.85), pal::Shade("sky", 1.0)});
   Rng rng(seed);
-  SoftClouds(cr, rng, 10, 10, 620, horizon - 60, 6, Hex(0xFFFFFF), 0.9);
+  SoftClouds(cr, rng, 10, 10, 620, horizon - 60, 6, Hex(0xFFFFFF));
   Hills(cr, horizon, 14, 640, 400, pal::Shade("grass", 0.75), pal::Shade("grass", 0.55), seed + 1, 2.2);
   Hills(cr, horizon + 34, 10, 640, 400, pal::Shade("green", 0.55), pal::Shade("green", 0.35), seed + 2, 3.1);
 }
@@ -197,7 +197,7 @@ Indexed Title() {
   SetRgb(cr, Hex(0xFFFFFF), 0.16);
   cairo_fill(cr);
   Rng rng(2000);
-  SoftClouds(cr, rng, 0, 150, 640, 90, 5, Hex(0xFFFFFF), 0.95);
+  SoftClouds(cr, rng, 0, 150, 640, 90, 5, Hex(0xFFFFFF));
   Hills(cr, 300, 16, 640, 400, pal::Shade("grass", 0.8), pal::Shade("grass", 0.55), 7, 1.6);
   Hills(cr, 336, 10, 640, 400, pal::Shade("green", 0.6), pal::Shade("green", 0.4), 8, 2.4);
   for (int k = 0; k < 14; ++k) Flower(cr, rng.Uniform(10, 630), rng.Uniform(350, 392), rng.Uniform(4, 6), k % 2 ? Hex(0xFF8CB4) : Hex(0xFFFFFF));

@@ -52,7 +52,7 @@ struct MatchTheme {
 void BackdropMorning(cairo_t* cr) {
   VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("sky", 0.5), pal::Shade("sky", 0.9)});
   Rng rng(3003);
-  SoftClouds(cr, rng, 225, 20, 190, 260, 4, Hex(0xFFFFFF), 0.9);
+  SoftClouds(cr, rng, 225, 20, 190, 260, 4, Hex(0xFFFFFF));
   Hills(cr, 300, 10, 640, 400, pal::Shade("grass", 0.75), pal::Shade("grass", 0.5), 33, 2);
   PolkaDots(cr, 0, 0, 640, 400, 28, 2.5, Hex(0xFFFFFF), 0.2);
 }
@@ -60,7 +60,7 @@ void BackdropMorning(cairo_t* cr) {
 void BackdropMeadow(cairo_t* cr) {
   VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("sky", 0.6), pal::Shade("cream", 0.5)});
   Rng rng(3000);
-  SoftClouds(cr, rng, 225, 10, 190, 120, 3, Hex(0xFFFFFF), 0.9);
+  SoftClouds(cr, rng, 225, 10, 190, 120, 3, Hex(0xFFFFFF));
   Hills(cr, 250, 18, 640, 400, pal::Shade("green", 0.55), pal::Shade("green", 0.4), 31, 2.5);
   for (int k = 0; k < 5; ++k) Tree(cr, 240 + k * 38 + (k % 2) * 12, 268 + (k % 2) * 10, 36 + (k % 3) * 6, pal::Shade("green", 0.35), pal::Shade("brown", 0.35));
   Hills(cr, 310, 8, 640, 400, pal::Shade("grass", 0.7), pal::Shade("grass", 0.45), 32, 3);
@@ -369,7 +369,7 @@ Indexed TalkMeadow() {
   cairo_t* cr = c.cr();
   VerticalGradient(cr, 0, 0, 640, 360, {pal::Shade("sky", 0.45), pal::Shade("sky", 0.8), pal::Shade("sky", 1.0)});
   Rng rng(2025);
-  SoftClouds(cr, rng, 0, 10, 640, 140, 6, Hex(0xFFFFFF), 0.9);
+  SoftClouds(cr, rng, 0, 10, 640, 140, 6, Hex(0xFFFFFF));
   // A little town far away.
   for (int k = 0; k < 6; ++k) {
     double x = 380 + k * 34, y = 262 - (k % 2) * 8;
@@ -449,7 +449,7 @@ Indexed TalkCoast() {
   VerticalGradient(cr, 0, 0, 640, 260, {pal::Shade("dusk", 0.4), pal::Shade("sunset", 0.6), pal::Shade("sunset", 0.9)});
   Sun(cr, 320, 250, 40, Hex(0xFFE696), Hex(0xFFB464));
   Rng rng(2027);
-  SoftClouds(cr, rng, 0, 20, 640, 120, 5, pal::Shade("peach", 0.8), 0.8);
+  SoftClouds(cr, rng, 0, 20, 640, 120, 5, pal::Shade("peach", 0.8));
   // The sea, a ship far out, an ice peak and a cliff.
   VerticalGradient(cr, 0, 250, 640, 110, {pal::Shade("sunset", 0.55), pal::Shade("azure", 0.5), pal::Shade("blue", 0.25)});
   for (int k = 0; k < 8; ++k) {
@@ -566,7 +566,7 @@ Indexed EndingSunset() {
   VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("dusk", 0.45), pal::Shade("sunset", 0.65), pal::Shade("sunset", 0.95)});
   Sun(cr, 460, 250, 46, Hex(0xFFF0B4), Hex(0xFFB45A));
   Rng rng(2071);
-  SoftClouds(cr, rng, 0, 30, 640, 140, 5, pal::Shade("peach", 0.85), 0.85);
+  SoftClouds(cr, rng, 0, 30, 640, 140, 5, pal::Shade("peach", 0.85));
   // Far away, the palace on its hill.
   Hills(cr, 270, 20, 640, 400, pal::Shade("dusk", 0.35), pal::Shade("dusk", 0.3), 71, 1.3);
   for (int k = 0; k < 3; ++k) {
