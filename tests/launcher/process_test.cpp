@@ -54,7 +54,9 @@ std::string Field(const std::string& report, const std::string& key) {
 // /proc/<pid>/stat: fields after the command's closing parenthesis.
 std::vector<std::string> StatFields(int pid) {
   const std::string stat = launcher_test::ReadText("/proc/" + std::to_string(pid) + "/stat");
-  std::istringstream in(stat.substr(stat.rfind(')') + 2));
+  const size_t end = stat.rfind(')');
+  if (end == std::string::npos || end + 2 > stat.size()) return {};
+  std::istringstream in(stat.substr(end + 2));
   std::vector<std::string> f;
   std::string s;
   while (in >> s) f.push_back(s);
@@ -113,6 +115,12 @@ TEST(StartProgram, RunsInItsFolderWithNothingOfOursAttached) {
   launcher_test::WriteText(report + ".go", "");
   ::close(leak[0]);
   ::close(leak[1]);
+  // Gone before its folder is: it holds the test's output streams while it runs.
+  for (int i = 0; i < 500; ++i) {
+    const std::vector<std::string> now = StatFields(pid);
+    if (now.empty() || now[0] == "Z") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 TEST(StartProgram, SaysWhyAProgramDidNotStart) {
