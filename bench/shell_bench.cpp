@@ -20,6 +20,7 @@
 #include "platform/window.h"
 
 #include "app.h"
+#include "display.h"
 #include "frame.h"
 #include "scene_machine.h"
 #include "scenes.h"
@@ -81,12 +82,25 @@ void MeasureScene(GameContext* ctx, int32_t scene, const char* name, int passes)
     steps.push_back(t1 - t0);
     frames.push_back(t2 - t1);
   }
+  // The same frame without its flip: what the scene's own drawing costs.
+  std::vector<double> draws;
+  const SceneRoutines& routines = SceneRoutinesOf(scene);
+  for (int i = 0; i < passes / 2 && routines.draw != nullptr; ++i) {
+    double t0 = CpuMicros(CLOCK_THREAD_CPUTIME_ID);
+    SurfaceClear(ctx, spSurfBack);
+    routines.draw(ctx);
+    ToolbarRun(ctx);
+    draws.push_back(CpuMicros(CLOCK_THREAD_CPUTIME_ID) - t0);
+  }
   const Stats s = Summarise(steps);
   const Stats f = Summarise(frames);
+  const Stats d = Summarise(draws);
   std::printf("%-10s %4zu passes  logic step: median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, steps.size(),
               s.median, s.mean, s.worst);
   std::printf("%-10s %4s          frame:      median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, "",
               f.median, f.mean, f.worst);
+  std::printf("%-10s %4s          no flip:    median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, "",
+              d.median, d.mean, d.worst);
 }
 
 }  // namespace
