@@ -8,7 +8,7 @@ packages=(
   build-essential cmake g++ pkg-config git
   libsdl2-dev libfluidsynth-dev fluid-soundfont-gm
   libcairo2-dev libfreetype-dev libfontconfig-dev
-  fonts-dejavu-core fonts-arphic-uming fonts-arphic-ukai
+  fonts-dejavu-core fonts-arphic-uming fonts-arphic-ukai fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   abcmidi espeak-ng sox
   xvfb xdotool x11-utils imagemagick python3 python3-mido
