@@ -17,11 +17,6 @@ namespace {
 const Rgb kPupil = Hex(0x16142A);
 const Rgb kWhite = Hex(0xFFFFFF);
 
-struct FaceStyle {
-  int colour;
-  BlobMood mood;
-};
-
 // One face a colour, so that colours can be told apart without their hue:
 // red round eyes, blue sleepy eyes, yellow wide eyes, green narrow eyes, purple eyes with lashes.
 void DrawFace(cairo_t* cr, double cx, double cy, double s, int colour, BlobMood mood, Rgb body) {

@@ -1612,9 +1612,6 @@ FigureBox Extents(const Member& m) {
 void DrawFigure(cairo_t* cr, const Member& m, const Expression& e, const Pose& p) {
   cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  if (p.facing_left) {
-    // Opponents speak to the player on their left: only the look turns, the drawing stays.
-  }
   cairo_rotate(cr, p.tilt * M_PI / 180);
   switch (m.species) {
     case Species::Owl: DrawOwl(cr, m, e, p); break;

@@ -30,7 +30,6 @@ struct Pose {
   Arms arms = Arms::Down;
   double tilt = 0;       // degrees, the whole figure about its feet
   double head_tilt = 0;  // degrees, the head alone
-  bool facing_left = false;  // talk figures of opponents turn towards the player on the left
   int step = 0;              // walking: -1 or 1 for the two strides, 0 for the passing pose
 };
 
