@@ -1,7 +1,10 @@
 // Scene pictures (640x400) and the places in them that other sheets must match.
 #pragma once
+#include "cast.h"
 #include "draw.h"
+#include "figures.h"
 #include "image.h"
+#include "mascot.h"
 
 namespace pm {
 
@@ -25,5 +28,26 @@ void DrawCoursePanel(cairo_t* cr, int course, bool highlighted);
 void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, const char* text, Rgb colour, double size);
 
 void RegisterScenePictures();
+
+// Helpers shared by the scene pictures.
+constexpr int kPicY = 20;  // screen y of the picture's top row
+
+// Scenes are gradients and soft shapes: dithered, unlike the flat sheets.
+inline Indexed Finish(const Canvas& c) { return Quantise(c, Dithered()); }
+
+// A cast member's figure fitted into a box.
+inline void Figure(cairo_t* cr, int member, double x, double y, double w, double h, Expression e = Normal(),
+                   Pose p = Pose()) {
+  DrawFigureInBox(cr, zavo::cast::kMembers[member], x, y, w, h, e, p);
+}
+
+// The mascot at (x, y), scaled.
+inline void Mascot(cairo_t* cr, double x, double y, double scale, MascotPose p = MascotPose()) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  DrawMascot(cr, p);
+  cairo_restore(cr);
+}
 
 }  // namespace pm

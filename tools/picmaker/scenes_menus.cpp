@@ -24,22 +24,6 @@ Rgb PuzzleSelectFace() { return pal::Master()[pal::RampIndex("cream", 2)]; }
 
 namespace {
 
-constexpr int kPicY = 20;  // screen y of the picture's top row
-
-Indexed Finish(const Canvas& c) { return Quantise(c, Dithered()); }
-
-void Figure(cairo_t* cr, int member, double x, double y, double w, double h, Expression e = Normal(),
-            Pose p = Pose()) {
-  DrawFigureInBox(cr, kMembers[member], x, y, w, h, e, p);
-}
-
-void Mascot(cairo_t* cr, double x, double y, double scale, MascotPose p = MascotPose()) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, scale, scale);
-  DrawMascot(cr, p);
-  cairo_restore(cr);
-}
 
 void SkyAndHills(cairo_t* cr, uint32_t seed, double horizon) {
   VerticalGradient(cr, 0, 0, 640, horizon + 40, {pal::Shade("sky", 0.45), pal::Shade("sky", 0.85), pal::Shade("sky", 1.0)});

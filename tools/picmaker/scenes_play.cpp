@@ -20,22 +20,6 @@ using zavo::cast::kMembers;
 
 namespace {
 
-constexpr int kPicY = 20;
-
-Indexed Finish(const Canvas& c) { return Quantise(c, Dithered()); }
-
-void Figure(cairo_t* cr, int member, double x, double y, double w, double h, Expression e = Normal(),
-            Pose p = Pose()) {
-  DrawFigureInBox(cr, kMembers[member], x, y, w, h, e, p);
-}
-
-void Mascot(cairo_t* cr, double x, double y, double scale, MascotPose p = MascotPose()) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, scale, scale);
-  DrawMascot(cr, p);
-  cairo_restore(cr);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Match pictures.
