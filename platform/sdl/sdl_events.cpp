@@ -24,6 +24,7 @@ struct NativeWindowInfo {
   SDL_Window* window = nullptr;
   int logicalWidth = 640;
   int logicalHeight = 480;
+  bool exposed = true;
 };
 
 std::mutex gWindowsMutex;
@@ -169,7 +170,7 @@ class SdlEvents final : public detail::EventBackend {
       return false;
     }
     std::lock_guard<std::mutex> lock(gWindowsMutex);
-    gWindows[window] = {w, width, height};
+    gWindows[window] = {w, width, height, true};
     return true;
   }
   void ShowNativeWindow(WindowHandle window) override {
@@ -301,8 +302,17 @@ class SdlEvents final : public detail::EventBackend {
         break;
       }
       case SDL_WINDOWEVENT: {
-        if (HandleForSdlId(e.window.windowID) == 0) break;
+        const WindowHandle handle = HandleForSdlId(e.window.windowID);
+        if (handle == 0) break;
         switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_SHOWN: {
+            std::lock_guard<std::mutex> lock(gWindowsMutex);
+            auto it = gWindows.find(handle);
+            if (it != gWindows.end()) it->second.exposed = true;
+            break;
+          }
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             announcedActive_ = true;
             detail::DeliverActivate(true);
@@ -313,7 +323,15 @@ class SdlEvents final : public detail::EventBackend {
             detail::DeliverActivate(false);
             break;
           case SDL_WINDOWEVENT_MINIMIZED: detail::DeliverSize(true); break;
-          case SDL_WINDOWEVENT_RESTORED: detail::DeliverSize(false); break;
+          case SDL_WINDOWEVENT_RESTORED: {
+            {
+              std::lock_guard<std::mutex> lock(gWindowsMutex);
+              auto it = gWindows.find(handle);
+              if (it != gWindows.end()) it->second.exposed = true;
+            }
+            detail::DeliverSize(false);
+            break;
+          }
           case SDL_WINDOWEVENT_CLOSE: detail::DeliverClose(); break;
           default: break;
         }
@@ -344,6 +362,15 @@ void SetLogicalSize(WindowHandle window, int width, int height) {
   if (it == gWindows.end()) return;
   it->second.logicalWidth = width;
   it->second.logicalHeight = height;
+}
+
+bool TakeWindowExposed(WindowHandle window) {
+  std::lock_guard<std::mutex> lock(gWindowsMutex);
+  auto it = gWindows.find(window);
+  if (it == gWindows.end()) return false;
+  const bool exposed = it->second.exposed;
+  it->second.exposed = false;
+  return exposed;
 }
 
 }  // namespace sdl

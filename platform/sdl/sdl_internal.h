@@ -13,4 +13,8 @@ SDL_Window* NativeWindow(WindowHandle window);
 /// changes how it presents, so that mouse positions map the same way it draws.
 void SetLogicalSize(WindowHandle window, int width, int height);
 
+/// True once after the system asked for the window's content to be drawn again (it was
+/// uncovered, resized or restored); the display then presents even an unchanged frame.
+bool TakeWindowExposed(WindowHandle window);
+
 }  // namespace plat::sdl

@@ -123,6 +123,38 @@ class RendererPresenter final : public Presenter {
   int width_, height_;
 };
 
+// Most frames of a menu or a still repeat the one before: an unchanged frame (same indices, same
+// palette) is not converted and sent again, unless the system lost the window's content or a
+// second has passed (in case an uncovering went unreported).
+class SkipUnchanged final : public Presenter {
+ public:
+  SkipUnchanged(WindowHandle window, std::unique_ptr<Presenter> inner) : window_(window), inner_(std::move(inner)) {}
+
+  void Present(const uint8_t* indices, int width, int height, const PaletteEntry* palette) override {
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const bool exposed = sdl::TakeWindowExposed(window_);
+    const bool same = !exposed && skipped_ < kMaxSkipped && last_.size() == n &&
+                      std::memcmp(last_.data(), indices, n) == 0 &&
+                      std::memcmp(lastPalette_, palette, sizeof lastPalette_) == 0;
+    if (same) {
+      ++skipped_;
+      return;
+    }
+    skipped_ = 0;
+    last_.assign(indices, indices + n);
+    std::memcpy(lastPalette_, palette, sizeof lastPalette_);
+    inner_->Present(indices, width, height, palette);
+  }
+
+ private:
+  static constexpr int kMaxSkipped = 60;
+  WindowHandle window_;
+  std::unique_ptr<Presenter> inner_;
+  std::vector<uint8_t> last_;
+  PaletteEntry lastPalette_[kPaletteSize] = {};
+  int skipped_ = 0;
+};
+
 std::unique_ptr<Presenter> MakeRendererPresenter(WindowHandle window, SDL_Window* native, int width, int height) {
   // No vsync: the flip paces the loop itself, and vsync at another rate would fight it.
   SDL_Renderer* renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_ACCELERATED);
@@ -144,7 +176,7 @@ std::unique_ptr<Presenter> MakeRendererPresenter(WindowHandle window, SDL_Window
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeSdlPresenter(WindowHandle window, int width, int height) {
+std::unique_ptr<Presenter> MakeDirectOrScaledPresenter(WindowHandle window, int width, int height) {
   SDL_Window* native = sdl::NativeWindow(window);
   if (native == nullptr) {
     std::fprintf(stderr, "zavo95: the display needs the game's window\n");
@@ -172,6 +204,12 @@ std::unique_ptr<Presenter> MakeSdlPresenter(WindowHandle window, int width, int 
     }
   }
   return MakeRendererPresenter(window, native, width, height);
+}
+
+std::unique_ptr<Presenter> MakeSdlPresenter(WindowHandle window, int width, int height) {
+  std::unique_ptr<Presenter> inner = MakeDirectOrScaledPresenter(window, width, height);
+  if (!inner) return nullptr;
+  return std::make_unique<SkipUnchanged>(window, std::move(inner));
 }
 
 }  // namespace plat::detail
