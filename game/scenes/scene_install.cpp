@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "scene_machine.h"
+#include "story.h"
 #include "title_menu.h"
 
 int32_t SceneNotBuiltRun(GameContext* ctx) {
@@ -27,4 +28,5 @@ void ScenesInstall() {
   h.scenes[SCENE_TITLE] = SceneRoutines{SceneTitleInit, SceneTitleRun, SceneTitleDraw, nullptr};
   h.scenes[SCENE_MAIN_MENU] =
       SceneRoutines{SceneMainMenuInit, SceneMainMenuRun, SceneMainMenuDraw, SceneMainMenuMouseHit};
+  ScenesInstallStory();
 }

@@ -8,6 +8,7 @@
 #include "figures.h"
 #include "layout.h"
 #include "registry.h"
+#include "story_portraits.h"
 
 namespace pm {
 namespace {
@@ -49,6 +50,7 @@ Indexed PortraitSheet(int k) {
   }
   const R& d = kDefeated[k];
   DrawPortrait(cr, m, d.x, d.y, d.w, d.h, Defeated(k), true);
+  DrawPortraitCells(cr, m, k);
   if (k == 1) {
     const R& i = kIntroCutOne;
     DrawPortrait(cr, m, i.x, i.y, i.w, i.h, Defeated(k), true, 1.05);

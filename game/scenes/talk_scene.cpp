@@ -1,0 +1,366 @@
+#include "talk_scene.h"
+
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/crt.h"
+
+#include "../../resources/story/talk_lines.h"
+#include "bitmaps.h"
+#include "display.h"
+#include "input.h"
+#include "scene_bitmaps.h"
+#include "sprite_anim_step.h"
+
+namespace {
+
+constexpr uint32_t kAnimStepMs = 25;
+constexpr uint32_t kSceneTickMs = 100;
+uint32_t g_talk_anim_stamp = 0;
+
+// ---- The scripts, built once from the dialogue ----------------------------------------------
+
+constexpr int32_t kMaxEntries = 64;
+constexpr int32_t kDataWords = 2048;
+constexpr int32_t kBalloonMaxWidth = 12;  // tiles; two rows hold the longest line
+
+struct Built {
+  TalkScriptEntry entries[kMaxEntries];
+  int32_t data[kDataWords];
+  int32_t n_entries = 0;
+  int32_t n_data = 0;
+};
+Built g_built[kTalkScripts];
+bool g_built_done = false;
+
+struct Rect7 {
+  int32_t x, y, w, h;
+};
+
+// The player's sheet: the standing figure at (0, 0) 80x112, the talking one at (0, 112) 96x112.
+constexpr Rect7 kPlayerQuiet{0, 0, 80, 112};
+constexpr Rect7 kPlayerTalk{0, 112, 96, 112};
+constexpr int32_t kFloorY = 384;
+constexpr int32_t kPlayerCentre = 128;
+constexpr int32_t kOpponentCentre = 512;
+
+// Where the picture maker puts an opponent's talking figure: beside its standing figure.
+Rect7 OpponentTalkRect(int32_t k, int32_t sheet_w) {
+  const CastSprite& c = g_cast_sprites[k];
+  int32_t tx = c.source_x + c.width + 16;
+  if (tx + c.width > sheet_w) tx = 0;
+  const int32_t ty = tx == 0 ? c.source_y + c.height + 8 : c.source_y;
+  return Rect7{tx, ty, c.width, c.height};
+}
+
+class ScriptBuilder {
+ public:
+  explicit ScriptBuilder(Built* b) : b_(b) {}
+  const int32_t* Data(std::initializer_list<int32_t> words) {
+    int32_t* at = &b_->data[b_->n_data];
+    for (int32_t w : words) b_->data[b_->n_data++] = w;
+    return at;
+  }
+  void Entry(int32_t delay, int32_t kind, const int32_t* data) {
+    b_->entries[b_->n_entries++] = TalkScriptEntry{delay, kind, data};
+  }
+  // A figure standing on the floor with its centre at cx.
+  void FrameWords(const Rect7& r, int32_t cx, int32_t dur) {
+    const int32_t f[7] = {r.x, r.y, r.w, r.h, cx - r.w / 2, kFloorY - r.h, dur};
+    for (int32_t v : f) b_->data[b_->n_data++] = v;
+  }
+  const int32_t* Still(const Rect7& r, int32_t cx) {
+    int32_t* at = &b_->data[b_->n_data];
+    b_->data[b_->n_data++] = 1;
+    FrameWords(r, cx, 0);
+    return at;
+  }
+  const int32_t* Talking(const Rect7& open, const Rect7& shut, int32_t cx) {
+    int32_t* at = &b_->data[b_->n_data];
+    b_->data[b_->n_data++] = 2;
+    FrameWords(open, cx, 5);
+    FrameWords(shut, cx, 4);
+    return at;
+  }
+  int32_t* Raw() { return &b_->data[b_->n_data]; }
+  void Push(int32_t v) { b_->data[b_->n_data++] = v; }
+
+ private:
+  Built* b_;
+};
+
+// Glyph number of a character on script n's sheet (0, the blank, when it is not there).
+int32_t GlyphOf(const char32_t* table, int32_t cells, char32_t c) {
+  for (int32_t g = 0; g < cells; ++g)
+    if (table[g] == c) return g;
+  return 0;
+}
+
+void BuildScript(int32_t n) {
+  Built* b = &g_built[n];
+  b->n_entries = 0;
+  b->n_data = 0;
+  ScriptBuilder s(b);
+  char32_t table[kTalkGlyphCells];
+  const int32_t cells = zavo::story::GlyphTable(n, table, kTalkGlyphCells);
+  const int32_t opponent = n == kTalkLessonEndScript ? 15 : n;
+  const int32_t sheet_w = opponent == 1 ? 640 : 480;
+  const CastSprite& cs = g_cast_sprites[opponent];
+  const Rect7 opp_quiet{cs.source_x, cs.source_y, cs.width, cs.height};
+  const Rect7 opp_talk = OpponentTalkRect(opponent, sheet_w);
+
+  // Both stand ready at once; the first line comes after a short breath.
+  s.Entry(0, 1, s.Still(kPlayerQuiet, kPlayerCentre));
+  s.Entry(0, 5, s.Still(opp_quiet, kOpponentCentre));
+  int32_t pending = 4;
+  const zavo::story::TalkText& text = zavo::story::kTalkTexts[n];
+  for (int32_t l = 0; l < text.count; ++l) {
+    const zavo::story::TalkLine& line = text.lines[l];
+    int32_t glyphs[48];
+    int32_t len = 0;
+    for (size_t i = 0; i < line.text.size() && len < 24;) {
+      glyphs[len++] = GlyphOf(table, cells, zavo::story::NextChar(line.text, i));
+    }
+    if (len == 0) continue;
+    const int32_t w = len < kBalloonMaxWidth ? len : kBalloonMaxWidth;
+    const int32_t h = (len + w - 1) / w;
+    const int32_t px_w = 32 * w + 16, px_h = 32 * h + 32;
+    const bool player = line.speaker == 0;
+    const int32_t bx = player ? 40 : 600 - px_w;
+    const int32_t by = 264 - px_h;
+    const int32_t head = player ? kPlayerCentre : kOpponentCentre;
+    int32_t tail = (head - bx - 8 - 8) / 16;
+    if (tail < 0) tail = 0;
+    if (tail > 2 * w - 1) tail = 2 * w - 1;
+    const int32_t ticks = 12 + 2 * len;
+    int32_t* balloon = s.Raw();
+    for (int32_t v : {ticks * 3, w, h, bx, by, tail, 1}) s.Push(v);
+    for (int32_t g = 0; g < w * h; ++g) s.Push(g < len ? glyphs[g] : 0);  // the rest blank
+    s.Push(-1);
+    s.Entry(pending, player ? 3 : 9, balloon);
+    s.Entry(0, player ? 1 : 5, s.Talking(player ? kPlayerTalk : opp_talk, player ? kPlayerQuiet : opp_quiet, head));
+    const int32_t talk_for = 6 + len;
+    s.Entry(talk_for, player ? 1 : 5, s.Still(player ? kPlayerQuiet : opp_quiet, head));
+    pending = ticks - talk_for;
+  }
+  s.Entry(pending + 4, 0, s.Data({0, 0, 0, 0, 0, 0, 0}));  // a last empty still: the closing pause
+  s.Entry(-1, 0, nullptr);
+}
+
+void BuildAll() {
+  if (g_built_done) return;
+  for (int32_t n = 0; n < kTalkScripts; ++n) BuildScript(n);
+  g_built_done = true;
+}
+
+bool AnimKind(int32_t kind) { return kind == 1 || kind == 2 || (kind >= 5 && kind <= 8); }
+
+plat::Surface* SheetOf(int32_t k) {
+  if (k >= 0 && k <= 2) return spSurfScenery;
+  if (k == 3) return spSurfPicture;
+  if (k >= 4 && k <= 8) return spSurfSprites;
+  return nullptr;
+}
+
+void FillRecord(SpriteAnim* a, const int32_t* frames, int32_t count) {
+  std::memset(a, 0, sizeof *a);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t* f = frames + 7 * i;
+    a->rect[i] = RectI32{f[0], f[1], f[0] + f[2], f[1] + f[3]};
+    a->pos[i] = PointI32{f[4], f[5]};
+    a->dur[i] = f[6];
+  }
+  a->count = count;
+}
+
+void RunEvent(GameContext* ctx, const TalkEvent& e) {
+  if (e.data == nullptr) return;
+  if (e.kind == 3) {
+    TalkBalloonRun(ctx, e.data);
+  } else if (e.kind >= 0 && e.kind <= 8) {
+    FillRecord(&ctx->anims[e.kind], e.data, e.count);
+  }
+}
+
+}  // namespace
+
+const TalkScriptEntry* TalkScript(int32_t n) {
+  if (n < 0 || n >= kTalkScripts) return nullptr;
+  BuildAll();
+  return g_built[n].entries;
+}
+
+int32_t TalkLoadEntries(TalkEvent* events, const TalkScriptEntry* script) {
+  int32_t t = 0;
+  int32_t out = 0;
+  if (script == nullptr) return 0;
+  for (int32_t i = 0; out < kTalkEventCount && script[i].delay != -1; ++i) {
+    const TalkScriptEntry& en = script[i];
+    // A negative delay would put the event behind the clock, where it never runs.
+    t += en.delay > 0 ? en.delay : 0;
+    TalkEvent e{t, en.kind, 1, en.data};
+    if (en.kind < 0 || en.kind > 9 || en.data == nullptr) continue;
+    if (AnimKind(en.kind)) {
+      const int32_t n = en.data[0];
+      if (n < 1) continue;  // a count of 0 would end the list here
+      e.count = n > kSpriteAnimFrames ? kSpriteAnimFrames : n;
+      e.data = en.data + 1;
+    } else if (en.kind == 9) {
+      e.kind = 3;
+    }
+    events[out++] = e;
+  }
+  return t;
+}
+
+int32_t TalkLoadScript(TalkEvent* events, int32_t n) { return TalkLoadEntries(events, TalkScript(n)); }
+
+int32_t SceneTalkInit(GameContext* ctx) {
+  plat::CrtSrand(plat::TimeSeconds());
+  ctx->scene_ticks = 0;
+  ctx->talk_event_pos = 0;
+  std::memset(ctx->talk_events, 0, sizeof ctx->talk_events);
+  std::memset(ctx->anims, 0, sizeof ctx->anims);
+  const int32_t script = ctx->scene == SCENE_LESSON_END ? kTalkLessonEndScript : ctx->stage;
+  ctx->scene_limit = TalkLoadScript(ctx->talk_events, script);
+  return 1;
+}
+
+int32_t TalkWaitDecide(GameContext* ctx) {
+  InputPollOnePlayer(ctx, 0);
+  if (ctx->menu_command == CMD_DECIDE || ctx->players[0].command == CMD_DECIDE) return 0;
+  return 1;
+}
+
+int32_t SceneTalkRun(GameContext* ctx) {
+  if (TalkWaitDecide(ctx) == 0) return 0;
+  return TalkRunEvents(ctx) == 0 ? 0 : 1;
+}
+
+int32_t TalkRunEvents(GameContext* ctx) {
+  if (ctx->scene_ticks > ctx->scene_limit) return 0;
+  const uint32_t now = plat::TickCount();
+  if (now - ctx->scene_tick_time <= kSceneTickMs) return 1;
+  ctx->scene_tick_time = now;
+  while (ctx->talk_event_pos >= 0 && ctx->talk_event_pos < kTalkEventCount) {
+    const TalkEvent& e = ctx->talk_events[ctx->talk_event_pos];
+    if (e.count == 0 || e.time != ctx->scene_ticks) break;
+    RunEvent(ctx, e);
+    ctx->talk_event_pos += 1;
+  }
+  ctx->scene_ticks += 1;
+  return 1;
+}
+
+int32_t TalkBalloonRun(GameContext* ctx, const int32_t* d) {
+  const int32_t dur = d[0], w = d[1], h = d[2], x = d[3], y = d[4], tail = d[5], tail_bottom = d[6];
+  const int32_t width = 32 * w + 16, height = 32 * h + 32;
+  // A balloon of no tiles, or one larger than the picture surface, has nothing safe to show.
+  if (w < 1 || h < 1 || width > kSurfPictureWidth || height > kSurfPictureHeight) return 0;
+  SpriteAnim* a = &ctx->anims[3];
+  std::memset(a, 0, sizeof *a);
+  a->rect[0] = RectI32{0, 0, width, height};
+  a->pos[0] = PointI32{x, y};
+  a->dur[0] = dur;
+  a->count = 2;
+
+  SurfaceFillRect(ctx, spSurfPicture, plat::Rect{0, 0, width, height}, 0);
+  const int32_t* glyphs = d + 7;
+  for (int32_t n = 0; n < kTalkBalloonMaxGlyphs && glyphs[n] >= 0; ++n) {
+    const int32_t g = glyphs[n];
+    if (g >= kTalkGlyphCells) continue;
+    const int32_t gx = 32 * (g % kTalkGlyphsPerRow), gy = 32 * (g / kTalkGlyphsPerRow);
+    SurfaceBlitOpaque(ctx, spSurfPicture, spSurfFontLarge, 8 + 32 * (n % w), 16 + 32 * (n / w),
+                      plat::Rect{gx, gy, gx + 32, gy + 32});
+  }
+  for (int32_t j = 0; j < 2 * w; ++j) {
+    SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 8 + 16 * j, 0, plat::Rect{8, 0, 24, 16});
+    SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 8 + 16 * j, 32 * h + 16, plat::Rect{8, 32, 24, 48});
+  }
+  for (int32_t j = 0; j < 2 * h; ++j) {
+    SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 0, 16 + 16 * j, plat::Rect{0, 16, 8, 32});
+    SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 32 * w + 8, 16 + 16 * j, plat::Rect{56, 16, 64, 32});
+  }
+  SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 0, 0, plat::Rect{0, 0, 8, 16});
+  SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 0, 32 * h + 16, plat::Rect{0, 32, 8, 48});
+  SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 32 * w + 8, 0, plat::Rect{56, 0, 64, 16});
+  SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 32 * w + 8, 32 * h + 16, plat::Rect{56, 32, 64, 48});
+  if (tail_bottom == 0) {
+    SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 8 + 16 * tail, 0, plat::Rect{32, 0, 48, 16});
+  } else {
+    SurfaceBlitOpaque(ctx, spSurfPicture, spSurfDigits, 8 + 16 * tail, 32 * h + 16, plat::Rect{32, 32, 48, 48});
+  }
+  SurfaceSetColourKey(spSurfPicture, kKeyBlue);
+  return 1;
+}
+
+int32_t TalkAnimDraw(GameContext* ctx, int32_t k) {
+  plat::Surface* sheet = SheetOf(k);
+  if (sheet == nullptr) return 0;
+  const SpriteAnim& a = ctx->anims[k];
+  if (a.frame < 0 || a.frame >= kSpriteAnimFrames) return 0;
+  const RectI32& r = a.rect[a.frame];
+  const PointI32& p = a.pos[a.frame];
+  return SurfaceBlitKeyed(ctx, spSurfBack, sheet, p.x, p.y, plat::Rect{r.left, r.top, r.right, r.bottom});
+}
+
+int32_t SceneTalkDraw(GameContext* ctx) {
+  ScreenDrawBackground(ctx);
+  const uint32_t now = plat::TickCount();
+  if (now - g_talk_anim_stamp > kAnimStepMs) {
+    g_talk_anim_stamp = now;
+    for (int32_t k = 0; k < 10; ++k) TalkAnimStep(ctx, k);
+  }
+  for (int32_t k = 0; k < 10; ++k) TalkAnimDraw(ctx, k);
+  return 1;
+}
+
+void TalkResetStamps() { g_talk_anim_stamp = 0; }
+
+TalkSheetSizes TalkSheetSizesOf(int32_t n) {
+  const int32_t opponent = n == kTalkLessonEndScript ? 15 : n;
+  char32_t table[kTalkGlyphCells];
+  const int32_t cells = zavo::story::GlyphTable(n, table, kTalkGlyphCells);
+  return TalkSheetSizes{480, 400, opponent == 1 ? 640 : 480, opponent == 1 ? 128 : 240, cells};
+}
+
+const char* TalkScriptFault(const TalkScriptEntry* script, const TalkSheetSizes& sz) {
+  if (script == nullptr) return "no script";
+  for (int32_t i = 0;; ++i) {
+    if (i >= kTalkEventCount) return "more than 100 entries";
+    const TalkScriptEntry& e = script[i];
+    if (e.delay == -1) return "";
+    if (e.delay < 0) return "negative delay";
+    if (e.kind < 0 || e.kind > 9) return "kind outside 0..9";
+    if (e.data == nullptr) return "no data";
+    if (e.kind == 3 || e.kind == 9) {
+      const int32_t* d = e.data;
+      if (d[0] < 1) return "balloon without a duration";
+      if (d[1] < 1 || d[1] > 15 || d[2] < 1 || d[2] > 2) return "balloon size outside 1..15 by 1..2";
+      if (d[5] < 0 || d[5] >= 2 * d[1]) return "tail outside the balloon's edge";
+      if (d[3] < 0 || d[4] < 0 || d[3] + 32 * d[1] + 16 > 640 || d[4] + 32 * d[2] + 32 > 480)
+        return "balloon off the screen";
+      int32_t n = 0;
+      for (; d[7 + n] != -1; ++n) {
+        if (n >= kTalkBalloonMaxGlyphs) return "more than 128 glyphs";
+        if (d[7 + n] < 0 || d[7 + n] >= sz.glyph_cells) return "glyph not on the sheet";
+      }
+      continue;
+    }
+    const int32_t* f = e.data;
+    int32_t count = 1;
+    if (AnimKind(e.kind)) {
+      count = f[0];
+      f += 1;
+      if (count < 1 || count > kSpriteAnimFrames) return "frame count outside 1..10";
+    }
+    const bool player = e.kind <= 2;
+    const int32_t sw = player ? sz.player_w : sz.opponent_w, sh = player ? sz.player_h : sz.opponent_h;
+    for (int32_t k = 0; k < count; ++k, f += 7) {
+      if (f[2] == 0 && f[3] == 0) continue;  // an empty frame shows nothing
+      if (f[0] < 0 || f[1] < 0 || f[2] < 0 || f[3] < 0 || f[0] + f[2] > sw || f[1] + f[3] > sh)
+        return "frame outside its sheet";
+      if (f[4] < 0 || f[5] < 0 || f[4] + f[2] > 640 || f[5] + f[3] > 480) return "frame off the screen";
+    }
+  }
+}
