@@ -3,6 +3,7 @@
 #include "scene_machine.h"
 #include "story.h"
 #include "title_menu.h"
+#include "versus.h"
 
 int32_t SceneNotBuiltRun(GameContext* ctx) {
   // Scenes whose leave rule names no next scene would be entered again and again; send the
@@ -29,4 +30,5 @@ void ScenesInstall() {
   h.scenes[SCENE_MAIN_MENU] =
       SceneRoutines{SceneMainMenuInit, SceneMainMenuRun, SceneMainMenuDraw, SceneMainMenuMouseHit};
   ScenesInstallStory();
+  ScenesInstallModes();
 }
