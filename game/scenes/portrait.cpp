@@ -111,7 +111,7 @@ void BuildScripts() {
     {  // calm: a blink now and then
       ScriptWriter w{g_scripts[0][k]};
       w.Begin();
-      w.Nothing(50 + 9 * pace);
+      w.Nothing(30 + 5 * pace);
       w.Nothing(-(54 + k));  // reseeded: the same rhythm after every rebuild
       w.Face(kBlink, 6);
       if (k % 3 == 0) {  // a double blink
@@ -123,7 +123,7 @@ void BuildScripts() {
     {  // ahead: a smile with blinks
       ScriptWriter w{g_scripts[1][k]};
       w.Begin();
-      w.Face(kHappy, 40 + 4 * pace);
+      w.Face(kHappy, 30 + 4 * pace);
       w.Face(kHappy, -(2 + k));
       w.Face(kBlink, 5);
       w.End();
