@@ -122,7 +122,8 @@ void BuildScript(int32_t n) {
       glyphs[len++] = GlyphOf(table, cells, zavo::story::NextChar(line.text, i));
     }
     if (len == 0) continue;
-    const int32_t w = len < kBalloonMaxWidth ? len : kBalloonMaxWidth;
+    // Long lines split evenly over two rows.
+    const int32_t w = len <= kBalloonMaxWidth ? len : (len + 1) / 2;
     const int32_t h = (len + w - 1) / w;
     const int32_t px_w = 32 * w + 16, px_h = 32 * h + 32;
     const bool player = line.speaker == 0;
