@@ -207,6 +207,64 @@ TEST_F(StoryTest, DangerTuneStartsAtSixtyAndEndsAtFiftyFourOnlyForPlayerOne) {
   EXPECT_TRUE(Tunes().empty());
 }
 
+// Player 1 played by the computer (the demo's left-hand profile); the opponent only lets its
+// pairs fall, so player 1 wins.
+int32_t AutopilotThink(PlayerRecord* p) {
+  if (p->player_index == 1) ComThink(p->opponent);
+  p->command = CMD_NONE;
+  p->rotate_command = CMD_NO_ROTATE;
+  return 1;
+}
+
+// Steps and frames until the scene changes; the steps taken.
+int32_t RunUntilLeft(StoryTest* t, GameContext* ctx, int32_t scene, int32_t limit) {
+  int32_t steps = 0;
+  while (ctx->scene == scene && steps < limit) {
+    t->Step(steps % 3 == 2 ? 16 : 17);
+    ++steps;
+  }
+  return steps;
+}
+
+TEST_F(StoryTest, AStoryMatchWonByPlayerOneCarriesTheScoreToTheNextStage) {
+  g_engine_hooks.ComThink = AutopilotThink;
+  ctx->stage = 4;
+  ctx->carried_score = 1234;
+  ctx->carried_cleared = 56;
+  Enter(SCENE_STORY);
+  EXPECT_EQ(ctx->game_mode, MODE_STORY);
+  EXPECT_EQ(ctx->players[0].character, 4);
+  EXPECT_EQ(ctx->players[1].character, 16);
+  EXPECT_EQ(ctx->players[0].score, 1234);
+  EXPECT_EQ(ctx->players[1].portrait_rect[0], 352);
+  ComOpponentSetup(&ctx->players[0], 12, 0);
+  const int32_t steps = RunUntilLeft(this, ctx, SCENE_STORY, 60 * 60 * 20);
+  ASSERT_NE(ctx->scene, SCENE_STORY) << "no result after " << steps << " steps";
+  EXPECT_EQ(ctx->players[0].round_won, 1);
+  EXPECT_EQ(ctx->scene, SCENE_STAGE_INTRO);
+  EXPECT_EQ(ctx->stage, 5);
+  EXPECT_GT(ctx->carried_score, 1234);
+  EXPECT_GT(ctx->carried_cleared, 56);
+  EXPECT_EQ(ctx->players[0].gaming, 0);
+  EXPECT_EQ(ctx->players[1].gaming, 0);
+}
+
+TEST_F(StoryTest, TheLastLessonWonLeadsToTheLessonEndTalkThenTheTitle) {
+  g_engine_hooks.ComThink = AutopilotThink;
+  g_engine_hooks.RankingFindSlot = [](PlayerRecord*) { return 0; };
+  ctx->stage = 2;
+  Enter(SCENE_STORY);
+  ComOpponentSetup(&ctx->players[0], 12, 0);
+  RunUntilLeft(this, ctx, SCENE_STORY, 60 * 60 * 20);
+  ASSERT_EQ(ctx->scene, SCENE_LESSON_END);
+  EXPECT_EQ(ctx->stage, 3);
+  TalkEvent events[kTalkEventCount] = {};
+  EXPECT_EQ(ctx->scene_limit, TalkLoadScript(events, kTalkLessonEndScript));
+  g_engine_hooks.RankingFindSlot = nullptr;
+  RunUntilLeft(this, ctx, SCENE_LESSON_END, 60 * 60);
+  EXPECT_NE(ctx->scene, SCENE_LESSON_END);
+}
+
 TEST_F(StoryTest, AStoryMatchLostLeadsToTheContinueWithNothingCarried) {
   // Player 1 only ever drops its pairs straight down; the score does not rank.
   g_engine_hooks.RankingFindSlot = [](PlayerRecord*) { return 0; };
@@ -217,8 +275,7 @@ TEST_F(StoryTest, AStoryMatchLostLeadsToTheContinueWithNothingCarried) {
   int32_t steps = 0;
   Press(plat::kVkDown);
   while (ctx->scene == SCENE_STORY && steps < 60 * 60 * 20) {
-    plat::headless::AdvanceClock(17);
-    SceneManagerStep(ctx);
+    Step(17);
     ++steps;
   }
   Release(plat::kVkDown);

@@ -12,6 +12,8 @@
 #include "app.h"
 #include "com.h"
 #include "engine_hooks.h"
+#include "field_draw.h"
+#include "frame.h"
 #include "portrait.h"
 #include "scene_machine.h"
 #include "scenes.h"
@@ -36,6 +38,7 @@ class StoryTest : public shelltest::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ScenesInstall();
+    FieldDrawInstallHooks();
     g_context = ctx;
     ComInstallHooks();
     StoryResetStamps();
@@ -45,6 +48,8 @@ class StoryTest : public shelltest::ShellTest {
     g_engine_hooks.SoundMusicStart = NoStart;
     Tunes().clear();
     ctx->options.use_10key = 0;  // the arrow keys
+    // The five-colour pair list as the program's start-up fills it.
+    for (int32_t i = 0; i < kPairQueueLength; ++i) ctx->pair_list5[i] = ColourPair{i % 5 + 1, i % 5 + 1};
     plat::headless::SetTickCount(0x50000000u);
     plat::headless::SetTimeSeconds(1000);
   }
@@ -81,6 +86,15 @@ class StoryTest : public shelltest::ShellTest {
     const SceneRoutines& r = SceneRoutinesOf(ctx->scene);
     return r.draw != nullptr ? r.draw(ctx) : 1;
   }
+  // One step of the scene machine and its frame, as the main loop runs them.
+ public:
+  void Step(uint32_t ms = 17) {
+    plat::headless::AdvanceClock(ms);
+    SceneManagerStep(ctx);
+    SceneDrawFrame(ctx);
+  }
+
+ protected:
   bool Queued(int32_t effect) const { return (ctx->sfx_global_bits >> effect) & 1; }
 };
 
