@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 
+#include "bitmaps.h"
 #include "display.h"
 #include "engine_hooks.h"
 #include "fonts.h"
@@ -20,6 +21,7 @@ constexpr int32_t kLastLetter = kRankingNameLetters - 1;
 constexpr int32_t kRankingTicks = 350;
 constexpr int32_t kWipeFirstTick = 151;
 constexpr int32_t kWipeSoundTick = 200;
+constexpr int32_t kRankingPicture = 2040;
 
 // The free-running blink counters of the overlay (3 a frame) and of scene 22 (1 a frame).
 int32_t g_overlay_blink = 0;
@@ -198,13 +200,18 @@ int32_t NameEntryDrawOverlay(GameContext* ctx, int32_t player_index) {
 }
 
 int32_t SceneNameEntryDraw(GameContext* ctx) {
-  ScreenDrawBackground(ctx);
   const PlayerRecord& p = ctx->players[0];
   const RankingTable& t = ctx->records[RANKING_STORY];
   if (ctx->redraw_static == 1) {
     ctx->redraw_static = 0;
+    // The scene's background comes with the two-player table on it, and the sheet's cells are
+    // keyed: drawn over it, the two tables' letters and digits would mix. The story table goes
+    // onto the bare picture, with its own caption, before the frame shows it.
+    SurfaceLoadBitmapRegion(ctx, spSurfBackground, kRankingPicture, 0, kPlayAreaTop, 640, 400, 0, 0, 0);
+    SurfaceBlitKeyed(ctx, spSurfBackground, spSurfSprites, 192, 380, plat::Rect{0, 0, 256, 32});
     for (int32_t r = 0; r < kRankingRows; ++r) DrawRow(ctx, spSurfBackground, t, r, 150 + 48 * r, r != p.rank_slot);
   }
+  ScreenDrawBackground(ctx);
   if (SlotValid(p.rank_slot)) {
     // The row being entered stands where the table's letters stand (screen y 148 + 48 r).
     const int32_t y = 148 + 48 * p.rank_slot;
