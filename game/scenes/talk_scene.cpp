@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 
+#include "../../resources/story/talk_layout.h"
 #include "../../resources/story/talk_lines.h"
 #include "bitmaps.h"
 #include "display.h"
@@ -44,14 +45,7 @@ constexpr int32_t kFloorY = 384;
 constexpr int32_t kPlayerCentre = 128;
 constexpr int32_t kOpponentCentre = 512;
 
-// Where the picture maker puts an opponent's talking figure: beside its standing figure.
-Rect7 OpponentTalkRect(int32_t k, int32_t sheet_w) {
-  const CastSprite& c = g_cast_sprites[k];
-  int32_t tx = c.source_x + c.width + 16;
-  if (tx + c.width > sheet_w) tx = 0;
-  const int32_t ty = tx == 0 ? c.source_y + c.height + 8 : c.source_y;
-  return Rect7{tx, ty, c.width, c.height};
-}
+Rect7 FromCell(const zavo::story::SheetCell& c) { return Rect7{c.x, c.y, c.w, c.h}; }
 
 class ScriptBuilder {
  public:
@@ -82,6 +76,16 @@ class ScriptBuilder {
     FrameWords(shut, cx, 4);
     return at;
   }
+  // Standing still, blinking now and then (without a blink cell, just standing).
+  const int32_t* Idle(const Rect7& quiet, const Rect7* blink, int32_t cx, int32_t wait) {
+    if (blink == nullptr) return Still(quiet, cx);
+    int32_t* at = &b_->data[b_->n_data];
+    b_->data[b_->n_data++] = 3;
+    FrameWords(quiet, cx, wait);
+    FrameWords(quiet, cx, -9);  // a further 0 to 40 steps
+    FrameWords(*blink, cx, 4);
+    return at;
+  }
   int32_t* Raw() { return &b_->data[b_->n_data]; }
   void Push(int32_t v) { b_->data[b_->n_data++] = v; }
 
@@ -105,13 +109,21 @@ void BuildScript(int32_t n) {
   const int32_t cells = zavo::story::GlyphTable(n, table, kTalkGlyphCells);
   const int32_t opponent = n == kTalkLessonEndScript ? 15 : n;
   const int32_t sheet_w = opponent == 1 ? 640 : 480;
+  const int32_t sheet_h = opponent == 1 ? 128 : 240;
   const CastSprite& cs = g_cast_sprites[opponent];
-  const Rect7 opp_quiet{cs.source_x, cs.source_y, cs.width, cs.height};
-  const Rect7 opp_talk = OpponentTalkRect(opponent, sheet_w);
+  const zavo::story::SheetCell standing{cs.source_x, cs.source_y, cs.width, cs.height};
+  const Rect7 opp_quiet = FromCell(standing);
+  const Rect7 opp_talk = FromCell(zavo::story::TalkFigureCell(opponent, standing, sheet_w));
+  zavo::story::SheetCell cell{0, 0, 0, 0};
+  const bool opp_has_blink = zavo::story::TalkBlinkCell(opponent, standing, sheet_w, sheet_h, &cell);
+  const Rect7 opp_blink = FromCell(cell);
+  zavo::story::TalkBlinkCell(16, zavo::story::SheetCell{0, 0, 80, 112}, 480, 400, &cell);
+  const Rect7 player_blink = FromCell(cell);
+  const Rect7* opp_blink_ptr = opp_has_blink ? &opp_blink : nullptr;
 
   // Both stand ready at once; the first line comes after a short breath.
-  s.Entry(0, 1, s.Still(kPlayerQuiet, kPlayerCentre));
-  s.Entry(0, 5, s.Still(opp_quiet, kOpponentCentre));
+  s.Entry(0, 1, s.Idle(kPlayerQuiet, &player_blink, kPlayerCentre, 50));
+  s.Entry(0, 5, s.Idle(opp_quiet, opp_blink_ptr, kOpponentCentre, 35 + 3 * (opponent % 5)));
   int32_t pending = 4;
   const zavo::story::TalkText& text = zavo::story::kTalkTexts[n];
   for (int32_t l = 0; l < text.count; ++l) {
@@ -141,7 +153,8 @@ void BuildScript(int32_t n) {
     s.Entry(pending, player ? 3 : 9, balloon);
     s.Entry(0, player ? 1 : 5, s.Talking(player ? kPlayerTalk : opp_talk, player ? kPlayerQuiet : opp_quiet, head));
     const int32_t talk_for = 6 + len;
-    s.Entry(talk_for, player ? 1 : 5, s.Still(player ? kPlayerQuiet : opp_quiet, head));
+    s.Entry(talk_for, player ? 1 : 5,
+            player ? s.Idle(kPlayerQuiet, &player_blink, head, 30) : s.Idle(opp_quiet, opp_blink_ptr, head, 30));
     pending = ticks - talk_for;
   }
   s.Entry(pending + 4, 0, s.Data({0, 0, 0, 0, 0, 0, 0}));  // a last empty still: the closing pause

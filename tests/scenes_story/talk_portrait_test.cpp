@@ -108,8 +108,8 @@ TEST_F(TalkTest, EventsRunOnTheirTicksAndTheSceneEndsAfterItsLengthOrADecide) {
   // The first tick runs both time-0 events: the two figures stand.
   Run();
   EXPECT_EQ(ctx->talk_event_pos, 2);
-  EXPECT_EQ(ctx->anims[1].count, 1);
-  EXPECT_EQ(ctx->anims[5].count, 1);
+  EXPECT_EQ(ctx->anims[1].count, 3);  // standing, and blinking now and then
+  EXPECT_EQ(ctx->anims[5].count, 3);
   int32_t steps = 1;
   while (Run() != 0 && steps < 2000) {
     ++steps;

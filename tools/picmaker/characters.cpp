@@ -9,6 +9,7 @@
 #include "layout.h"
 #include "registry.h"
 #include "story_portraits.h"
+#include "story_talk_cells.h"
 
 namespace pm {
 namespace {
@@ -80,6 +81,7 @@ Indexed TalkSheet(int k, int w, int h) {
     int ty = (tx == 0) ? cs.y + cs.h + 8 : cs.y;
     DrawFigureInBox(cr, m, tx, ty, cs.w, cs.h, talk, p);
   }
+  DrawTalkCells(cr, m, k, w, h);
   return Quantise(c, Sprites(pal::kBlue));
 }
 
