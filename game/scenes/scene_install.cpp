@@ -1,5 +1,7 @@
 #include "scenes.h"
 
+#include "options_screen.h"
+#include "puzzle.h"
 #include "scene_machine.h"
 #include "story.h"
 #include "title_menu.h"
@@ -31,4 +33,6 @@ void ScenesInstall() {
       SceneRoutines{SceneMainMenuInit, SceneMainMenuRun, SceneMainMenuDraw, SceneMainMenuMouseHit};
   ScenesInstallStory();
   ScenesInstallModes();
+  ScenesInstallPuzzle();
+  ScenesInstallOptions();
 }
