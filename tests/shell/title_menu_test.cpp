@@ -293,6 +293,9 @@ TEST_F(TitleMenuTest, ScenesNotBuiltYetEndAtOnceAndLeadBackWhereTheirLeaveRuleNa
   for (const Case c : {Case{SCENE_RANKING, SCENE_TITLE}, Case{SCENE_COURSE_SELECT, SCENE_MAIN_MENU},
                        Case{SCENE_OPTIONS, SCENE_MAIN_MENU}, Case{SCENE_STAGE_INTRO, SCENE_TALK},
                        Case{SCENE_DEMO, SCENE_TITLE}, Case{SCENE_STORY, SCENE_TITLE}}) {
+    // The stand-in itself, whichever scenes are built by now.
+    const SceneRoutines saved = g_scene_hooks.scenes[c.scene];
+    g_scene_hooks.scenes[c.scene] = SceneRoutines{nullptr, SceneNotBuiltRun, nullptr, nullptr};
     ctx->scene = c.scene;
     ctx->next_scene = 0;
     ctx->scene_phase = PHASE_RUN;
@@ -302,6 +305,7 @@ TEST_F(TitleMenuTest, ScenesNotBuiltYetEndAtOnceAndLeadBackWhereTheirLeaveRuleNa
     g_leave_ticks = 5;
     SceneManagerStep(ctx);
     EXPECT_EQ(ctx->next_scene, c.next) << c.scene;
+    g_scene_hooks.scenes[c.scene] = saved;
   }
 }
 
