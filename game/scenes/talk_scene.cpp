@@ -147,7 +147,9 @@ void BuildScript(int32_t n) {
     if (tail > 2 * w - 1) tail = 2 * w - 1;
     const int32_t ticks = 12 + 2 * len;
     int32_t* balloon = s.Raw();
-    for (int32_t v : {ticks * 3, w, h, bx, by, tail, 1}) s.Push(v);
+    // Animation steps come every other 60 Hz frame, about three and a half to a scene tick:
+    // the balloon stands until the next line comes.
+    for (int32_t v : {ticks * 7 / 2 - 2, w, h, bx, by, tail, 1}) s.Push(v);
     for (int32_t g = 0; g < w * h; ++g) s.Push(g < len ? glyphs[g] : 0);  // the rest blank
     s.Push(-1);
     s.Entry(pending, player ? 3 : 9, balloon);
