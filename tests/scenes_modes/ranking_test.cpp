@@ -7,6 +7,7 @@
 
 #include "display.h"
 #include "fonts.h"
+#include "frame.h"
 #include "modes_support.h"
 #include "ranking.h"
 #include "scene_bitmaps.h"
@@ -282,6 +283,43 @@ TEST_F(RankingTest, OverlayStandsOnThePlayersOwnFieldInEachMode) {
     EXPECT_FALSE(any(other + 80, 180, 96, 16));
     EXPECT_TRUE(any(c.x0 + 112, 244, 32, 16));
   }
+}
+
+
+TEST_F(RankingTest, LessonEndRankLeadsThroughTheNameEntrySceneToTheTitle) {
+  ctx->game_mode = MODE_STORY;
+  ctx->scene = SCENE_LESSON_END;
+  ctx->scene_phase = PHASE_LEAVE;
+  P(0).score = 17000;
+  P(0).erased_total = 222;
+  SceneLeaveAction(ctx);
+  ASSERT_EQ(ctx->next_scene, SCENE_NAME_ENTRY);
+  EXPECT_EQ(P(0).rank_slot, 1);
+  // Enter, fade in, then the player's decide key three times (each press a new command).
+  for (int32_t i = 0; i < 14; ++i) SceneManagerStep(ctx);
+  ASSERT_EQ(ctx->scene, SCENE_NAME_ENTRY);
+  ASSERT_EQ(ctx->scene_phase, PHASE_RUN);
+  SceneDrawFrame(ctx);
+  for (int32_t k = 0; k < 3; ++k) {
+    Press(plat::kVkReturn);
+    for (int32_t i = 0; i < 3; ++i) {
+      plat::headless::AdvanceClock(17);
+      SceneManagerStep(ctx);
+    }
+    Release(plat::kVkReturn);
+    for (int32_t i = 0; i < 3; ++i) {
+      plat::headless::AdvanceClock(17);
+      SceneManagerStep(ctx);
+    }
+  }
+  EXPECT_NE(ctx->scene_phase, PHASE_RUN) << "the third decide ends the scene";
+  for (int32_t i = 0; i < 30 && ctx->scene != SCENE_TITLE; ++i) SceneManagerStep(ctx);
+  EXPECT_EQ(ctx->scene, SCENE_TITLE);
+  const RankingTable& t = ctx->records[RANKING_STORY];
+  EXPECT_EQ(t.score[1], 17000);
+  EXPECT_EQ(t.cleared[1], 222);
+  EXPECT_EQ(std::vector<int32_t>(t.name[1], t.name[1] + 3), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_EQ(t.score[2], 16976) << "the old row 1 moved down";
 }
 
 }  // namespace

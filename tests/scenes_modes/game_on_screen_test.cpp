@@ -1,0 +1,188 @@
+// The real game on a private X server: two-player mode from the main menu with player 2's
+// keypad keys, a game played to its end, the name entry on player 2's side, and the new
+// ranking row found in the settings the game writes when its quit button is clicked.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "xvfb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunOn(const std::string& display, const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  for (int i = 0; i < ms / 50; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// 200 bytes of ranking records: table 0 (two-player) with low scores, table 1 zero.
+std::string RecordsHex() {
+  std::vector<uint8_t> b(200, 0);
+  const int32_t scores[5] = {5000, 4000, 3000, 2000, 1000};
+  for (int r = 0; r < 5; ++r)
+    for (int i = 0; i < 4; ++i) b[60 + 4 * r + i] = static_cast<uint8_t>(scores[r] >> (8 * i));
+  std::string hex;
+  char cell[4];
+  for (size_t i = 0; i < b.size(); ++i) {
+    std::snprintf(cell, sizeof cell, "%02x", b[i]);
+    hex += (i ? "," : "") + std::string(cell);
+  }
+  return hex;
+}
+
+// The RECORDS value of a settings file, or empty.
+std::vector<uint8_t> ReadRecords(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  const size_t at = text.find("\"RECORDS\"=hex:");
+  std::vector<uint8_t> out;
+  if (at == std::string::npos) return out;
+  const std::regex byte("[0-9a-fA-F]{2}");
+  size_t end = text.find("\n\"", at + 1);
+  const std::string body = text.substr(at + 14, end == std::string::npos ? std::string::npos : end - at - 14);
+  for (std::sregex_iterator it(body.begin(), body.end(), byte), e; it != e; ++it)
+    out.push_back(static_cast<uint8_t>(std::stoi(it->str(), nullptr, 16)));
+  return out;
+}
+
+int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
+  for (const char* tool : {"xdotool", "import", "convert"}) {
+    if (!zavo_test::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  const fs::path game_dir = fs::path(ZAVO_BIN_DIR) / ".." / "disc" / "DAT2";
+  if (!fs::exists(game_dir / "ZAVO95.EXE")) GTEST_SKIP() << "the game is not built";
+  zavo_test::Xvfb x("1024x768x24");
+  if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
+  const std::string& d = x.display();
+
+  char tmpl[] = "/tmp/zavo_modes_screen_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path cfg = tmpl;
+  {
+    std::ofstream out(cfg / "settings.reg");
+    out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\DWERN\\ZAVO95]\n; class: OPTION\n";
+    out << "\"ENABLE10KEY\"=dword:00000001\n\"RECORDS\"=hex:" << RecordsHex() << "\n";
+  }
+  const std::string log = (cfg / "game.log").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(game_dir.c_str()) != 0) ::_exit(126);
+    ::setenv("DISPLAY", d.c_str(), 1);
+    ::setenv("ZAVO_WINDOWED", "1", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("ZAVO_CONFIG_DIR", cfg.c_str(), 1);
+    std::freopen(log.c_str(), "a", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    ::execl("./ZAVO95.EXE", "ZAVO95.EXE", nullptr);
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string window;
+  WaitFor(
+      [&] {
+        window = RunOn(d, "xdotool search --name '^ZAVO for Windows95$'");
+        while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
+        return !window.empty();
+      },
+      15000);
+  if (window.empty()) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "no game window";
+  }
+  Sleep(2500);  // the title's fade-in
+  auto key = [&](const char* k, int after_ms) {
+    RunOn(d, std::string("xdotool keydown ") + k);
+    Sleep(110);
+    RunOn(d, std::string("xdotool keyup ") + k);
+    Sleep(after_ms);
+  };
+  // Is the name-entry overlay on player 2's side? The start of "YOUR NAME?" is light on the
+  // dark field, over the two left columns, which the pairs dropped straight down never reach.
+  auto overlay_shown = [&] {
+    const std::string png = (cfg / "shot.png").string();
+    RunOn(d, "import -window " + window + " " + png);
+    const std::string out = RunOn(d, "convert " + png + " -crop 32x16+432+212 +repage -colorspace Gray -format '%[fx:maxima]' info:");
+    return !out.empty() && std::atof(out.c_str()) > 0.7;
+  };
+
+  key("Return", 1800);  // title: to the main menu
+  key("KP_2", 300);
+  key("KP_2", 300);
+  key("Return", 1800);  // two-player mode
+  key("Return", 600);   // player 2 joins
+  key("KP_2", 300);
+  key("KP_2", 300);
+  key("Return", 600);  // level 5: the game starts at 90000
+  // Every pair dropped at once until the field tops out and the name is asked for.
+  bool asked = false;
+  for (int i = 0; i < 40 && !asked; ++i) {
+    RunOn(d, "xdotool keydown KP_2");
+    Sleep(500);
+    RunOn(d, "xdotool keyup KP_2");
+    asked = WaitFor(overlay_shown, 500);
+  }
+  ASSERT_TRUE(asked) << "no name entry on player 2's side";
+  key("KP_8", 250);  // blank
+  key("KP_8", 250);  // Z
+  key("Return", 250);
+  key("Return", 250);
+  key("KP_2", 250);  // B
+  key("Return", 600);
+  // The quit button of the toolbar.
+  RunOn(d, "xdotool mousemove --window " + window + " 512 455 click 1");
+  int status = 0;
+  const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10000);
+  if (!ended) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+  ASSERT_TRUE(ended) << "the game did not quit";
+
+  const std::vector<uint8_t> rec = ReadRecords(cfg / "settings.reg");
+  ASSERT_EQ(rec.size(), 200u);
+  EXPECT_GE(Le32(rec, 60), 90000) << "player 2's game took row 0";
+  EXPECT_EQ(Le32(rec, 0), 25);  // Z
+  EXPECT_EQ(Le32(rec, 4), 0);   // A
+  EXPECT_EQ(Le32(rec, 8), 1);   // B
+  EXPECT_EQ(Le32(rec, 64), 5000) << "the old row 0 moved down";
+  std::error_code ec;
+  fs::remove_all(cfg, ec);
+}
+
+}  // namespace
