@@ -148,6 +148,10 @@ void BuildScripts() {
       w.End();
     }
   }
+  // A script that fails its checks is dropped: the portrait stands still.
+  for (int32_t g = 0; g < kPortraitGroups; ++g)
+    for (int32_t k = 0; k < 16; ++k)
+      if (PortraitScriptFault(g_scripts[g][k])[0] != '\0') g_scripts[g][k][0] = 0;
   g_scripts_built = true;
 }
 

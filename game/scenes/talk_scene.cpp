@@ -165,8 +165,14 @@ void BuildScript(int32_t n) {
 
 void BuildAll() {
   if (g_built_done) return;
-  for (int32_t n = 0; n < kTalkScripts; ++n) BuildScript(n);
   g_built_done = true;
+  for (int32_t n = 0; n < kTalkScripts; ++n) {
+    BuildScript(n);
+    // A script that fails its checks is not played: the scene shows its picture and goes on.
+    if (TalkScriptFault(g_built[n].entries, TalkSheetSizesOf(n))[0] != '\0') {
+      g_built[n].entries[0] = TalkScriptEntry{-1, 0, nullptr};
+    }
+  }
 }
 
 bool AnimKind(int32_t kind) { return kind == 1 || kind == 2 || (kind >= 5 && kind <= 8); }

@@ -265,6 +265,16 @@ TEST_F(StoryTest, TheLastLessonWonLeadsToTheLessonEndTalkThenTheTitle) {
   EXPECT_NE(ctx->scene, SCENE_LESSON_END);
 }
 
+TEST_F(StoryTest, TheLastStageWonLeadsToTheEndings) {
+  g_engine_hooks.ComThink = AutopilotThink;
+  ctx->stage = 15;
+  Enter(SCENE_STORY);
+  ComOpponentSetup(&ctx->players[0], 12, 0);
+  RunUntilLeft(this, ctx, SCENE_STORY, 60 * 60 * 20);
+  EXPECT_EQ(ctx->scene, SCENE_ENDING_PIC1);
+  EXPECT_EQ(ctx->stage, 16);
+}
+
 TEST_F(StoryTest, AStoryMatchLostLeadsToTheContinueWithNothingCarried) {
   // Player 1 only ever drops its pairs straight down; the score does not rank.
   g_engine_hooks.RankingFindSlot = [](PlayerRecord*) { return 0; };
