@@ -6,13 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -68,11 +68,15 @@ std::vector<uint8_t> ReadRecords(const fs::path& file) {
   const size_t at = text.find("\"RECORDS\"=hex:");
   std::vector<uint8_t> out;
   if (at == std::string::npos) return out;
-  const std::regex byte("[0-9a-fA-F]{2}");
   size_t end = text.find("\n\"", at + 1);
   const std::string body = text.substr(at + 14, end == std::string::npos ? std::string::npos : end - at - 14);
-  for (std::sregex_iterator it(body.begin(), body.end(), byte), e; it != e; ++it)
-    out.push_back(static_cast<uint8_t>(std::stoi(it->str(), nullptr, 16)));
+  // Pairs of hex digits between the commas, line continuations and indents.
+  for (size_t i = 0; i + 1 < body.size(); ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(body[i])) && std::isxdigit(static_cast<unsigned char>(body[i + 1]))) {
+      out.push_back(static_cast<uint8_t>(std::stoi(body.substr(i, 2), nullptr, 16)));
+      ++i;
+    }
+  }
   return out;
 }
 
