@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cast.h"
 #include "display.h"
 #include "ending.h"
 #include "modes_support.h"
@@ -142,6 +143,17 @@ TEST_F(EndingTest, WholeEndingRunsThroughTheMachineToTheTitle) {
   }
   EXPECT_EQ(order, (std::vector<int32_t>{SCENE_ENDING_PIC1, SCENE_ENDING_PIC2, SCENE_CAST_ROLL, SCENE_STAFF_ROLL,
                                          SCENE_TITLE}));
+}
+
+
+TEST_F(EndingTest, CastNamesFitThePlateAndItsFont) {
+  EXPECT_EQ(zavo::cast::CastRollName(0), "CAST");
+  for (int32_t row = 0; row < kCastRows; ++row) {
+    const std::string_view name = zavo::cast::CastRollName(row);
+    EXPECT_FALSE(name.empty()) << row;
+    EXPECT_LE(name.size(), 16u) << row;
+    for (char c : name) EXPECT_TRUE(c == ' ' || RollGlyphOf(c) >= 0) << row << " '" << c << "'";
+  }
 }
 
 }  // namespace
