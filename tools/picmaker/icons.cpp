@@ -14,6 +14,7 @@
 #include "mascot.h"
 #include "registry.h"
 #include "scenery.h"
+#include "scenes.h"
 
 namespace pm {
 namespace {
@@ -79,41 +80,10 @@ Indexed LauncherPicture() {
   for (int row = 0; row < 2; ++row) {
     double x = row == 0 ? 62 : 112;
     for (int i = 0; i < 4; ++i) {
-      Lettering l;
-      l.face = Face::SansBold;
-      l.size = 52;
-      l.fill = Hex(0xFFFBD2);
-      l.fill2 = row == 0 ? Hex(0xF5A00A) : Hex(0xF06E1E);
-      l.edge = Hex(0x4A1E00);
-      l.edge_width = 4;
-      l.shadow = 4;
-      l.shadow_colour = Hex(0x2A1450);
-      cairo_save(cr);
-      cairo_translate(cr, x, (row == 0 ? 50 : 108) + ((i % 2) ? -4 : 3));
-      cairo_rotate(cr, ((i % 3) - 1) * 0.08);
-      double adv = DrawLettering(cr, l, 0, 0, letters[i]);
-      cairo_restore(cr);
-      x += adv * 0.86;
+      x += LogoLetter(cr, x, (row == 0 ? 50 : 108) + ((i % 2) ? -4 : 3), 52, 4, row == 0, i, letters[i]);
     }
   }
-  Lettering n;
-  n.face = Face::SansBold;
-  n.size = 24;
-  n.fill = Hex(0xFFFFFF);
-  n.fill2 = Hex(0x8CD2FF);
-  n.edge = Hex(0x0A1E64);
-  n.edge_width = 2.5;
-  cairo_save(cr);
-  cairo_translate(cr, 300, 132);
-  cairo_rotate(cr, -0.2);
-  Star(cr, 0, 0, 26, 18, 12);
-  SetRgb(cr, Hex(0xE6323C));
-  cairo_fill_preserve(cr);
-  SetRgb(cr, Hex(0x5A0A14));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  DrawLettering(cr, n, 0, 0, "95");
-  cairo_restore(cr);
+  LogoBadge(cr, 300, 132, 24, 2.5, 26, 18, 2);
   // The hero, the mascot and a handful of blobs.
   Pose p;
   p.arms = Arms::Cheer;

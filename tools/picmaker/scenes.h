@@ -27,6 +27,13 @@ void DrawCoursePanel(cairo_t* cr, int course, bool highlighted);
 // A ribbon banner with a title, centred on (cx, cy).
 void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, const char* text, Rgb colour, double size);
 
+// One letter of the game's logo at (x, y) (the two words in two golds); returns the advance.
+double LogoLetter(cairo_t* cr, double x, double y, double size, double edge, bool firstWord, int index,
+                  const char* letter);
+// The red star with "95" beside the logo, centred on (x, y).
+void LogoBadge(cairo_t* cr, double x, double y, double textSize, double textEdge, double outer, double inner,
+               double lineWidth);
+
 void RegisterScenePictures();
 
 // Helpers shared by the scene pictures.

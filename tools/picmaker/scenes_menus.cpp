@@ -35,6 +35,47 @@ void SkyAndHills(cairo_t* cr, uint32_t seed, double horizon) {
 
 }  // namespace
 
+double LogoLetter(cairo_t* cr, double x, double y, double size, double edge, bool firstWord, int index,
+                  const char* letter) {
+  Lettering l;
+  l.face = Face::SansBold;
+  l.size = size;
+  l.fill = Hex(0xFFFBD2);
+  l.fill2 = firstWord ? Hex(0xF5A00A) : Hex(0xF06E1E);
+  l.edge = Hex(0x4A1E00);
+  l.edge_width = edge;
+  l.shadow = edge;
+  l.shadow_colour = Hex(0x2A1450);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, ((index % 3) - 1) * 0.08);
+  double adv = DrawLettering(cr, l, 0, 0, letter);
+  cairo_restore(cr);
+  return adv * 0.86;
+}
+
+void LogoBadge(cairo_t* cr, double x, double y, double textSize, double textEdge, double outer, double inner,
+               double lineWidth) {
+  Lettering n;
+  n.face = Face::SansBold;
+  n.size = textSize;
+  n.fill = Hex(0xFFFFFF);
+  n.fill2 = Hex(0x8CD2FF);
+  n.edge = Hex(0x0A1E64);
+  n.edge_width = textEdge;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, -0.2);
+  Star(cr, 0, 0, outer, inner, 12);
+  SetRgb(cr, Hex(0xE6323C));
+  cairo_fill_preserve(cr);
+  SetRgb(cr, Hex(0x5A0A14));
+  cairo_set_line_width(cr, lineWidth);
+  cairo_stroke(cr);
+  DrawLettering(cr, n, 0, 0, "95");
+  cairo_restore(cr);
+}
+
 void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, const char* text, Rgb colour, double size) {
   double x = cx - w / 2, y = cy - h / 2;
   // Tails.
@@ -205,41 +246,10 @@ Indexed Title() {
     double bob = (i % 2) ? -6 : 4;
     double size = 70;
     if (i == 4) x += 22;
-    Lettering l;
-    l.face = Face::SansBold;
-    l.size = size;
-    l.fill = Hex(0xFFFBD2);
-    l.fill2 = i < 4 ? Hex(0xF5A00A) : Hex(0xF06E1E);
-    l.edge = Hex(0x4A1E00);
-    l.edge_width = 5;
-    l.shadow = 5;
-    l.shadow_colour = Hex(0x2A1450);
-    cairo_save(cr);
-    cairo_translate(cr, x, 100 + bob);
-    cairo_rotate(cr, ((i % 3) - 1) * 0.08);
-    double adv = DrawLettering(cr, l, 0, 0, letters[i]);
-    cairo_restore(cr);
-    x += adv * 0.86;
+    x += LogoLetter(cr, x, 100 + bob, size, 5, i < 4, i, letters[i]);
   }
   // "95" and the Chinese subtitle.
-  Lettering n;
-  n.face = Face::SansBold;
-  n.size = 30;
-  n.fill = Hex(0xFFFFFF);
-  n.fill2 = Hex(0x8CD2FF);
-  n.edge = Hex(0x0A1E64);
-  n.edge_width = 3;
-  cairo_save(cr);
-  cairo_translate(cr, 520, 128);
-  cairo_rotate(cr, -0.2);
-  Star(cr, 0, 0, 30, 21, 12);
-  SetRgb(cr, Hex(0xE6323C));
-  cairo_fill_preserve(cr);
-  SetRgb(cr, Hex(0x5A0A14));
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
-  DrawLettering(cr, n, 0, 0, "95");
-  cairo_restore(cr);
+  LogoBadge(cr, 520, 128, 30, 3, 30, 21, 2.5);
   Ribbon(cr, 320, 160, 220, 30, "泡泡大作戰", Hex(0xE6323C), 22);
   // The blinking prompt's place (y 192-208) stays clear of detail.
   return Finish(c);
