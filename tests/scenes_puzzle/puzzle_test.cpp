@@ -93,8 +93,13 @@ TEST(PuzzleTables, FormatsAndTheStartSettleList) {
 TEST(PuzzleTables, HintsFitAndConvertToBig5) {
   const std::pair<int32_t, const char*> given[] = {
       {0, "簡單的「４＋４＝８」。"}, {1, "要記得２連鎖和同時消滅是不一樣。"}, {10, "沒有。"},
-      {27, "把兩端的討厭鬼Ｚａｖｏ消滅。"}};
+      {27, "把兩端的討厭鬼Ｚａｖｏ消滅。"}, {49, "由左起０３５６１０。最後在左端點火。"}};
   for (const auto& [n, text] : given) EXPECT_STREQ(g_puzzle_hints[n], text);
+  // The last hint reads the column heights from the left; the left end is the one to light.
+  int32_t heights[kFieldColumns] = {};
+  for (int32_t i = 0; i < kFieldCells; ++i) heights[i % kFieldColumns] += g_puzzle_fields[49][i] != 0;
+  EXPECT_EQ(std::vector<int32_t>(heights, heights + kFieldColumns), (std::vector<int32_t>{0, 3, 5, 6, 1, 0}));
+  EXPECT_EQ(kSolutions[49].front().first, 0);
   iconv_t cd = iconv_open("BIG5", "UTF-8");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   for (int32_t n = 0; n < kPuzzleCount; ++n) {
