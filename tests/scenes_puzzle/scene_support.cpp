@@ -86,3 +86,7 @@ int32_t SceneTest::Click(int32_t menu_command, int32_t (*run)(GameContext*)) {
 }
 
 }  // namespace scenetest
+
+// Fontconfig keeps its configuration and caches for the life of the process; the leak check
+// at exit would report them on every run that drew a hint line.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
