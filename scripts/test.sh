@@ -14,7 +14,6 @@ cmake --build "$build" -j "$jobs"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 
 # The MIDI reader's fuzz target: a clang build with libFuzzer, ASan and UBSan, run for a bounded
 # time over the committed songs. Any crash or sanitizer report fails the run.
@@ -27,3 +26,6 @@ cp "$root"/tests/fixtures/musiclib/*.mid "$corpus"/
 "$fuzz_build/bin/zavomidi_fuzz" -max_total_time="${ZAVO_FUZZ_SECONDS:-60}" -rss_limit_mb=1024 -print_final_stats=1 \
   "$corpus" 2>&1 | tail -n 12
 echo "fuzz: MIDI reader ran ${ZAVO_FUZZ_SECONDS:-60} s without a fault"
+
+# Every test, last, so its summary closes the output.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
