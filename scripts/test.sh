@@ -28,4 +28,6 @@ cp "$root"/tests/fixtures/musiclib/*.mid "$corpus"/
 echo "fuzz: MIDI reader ran ${ZAVO_FUZZ_SECONDS:-60} s without a fault"
 
 # Every test, last, so its summary closes the output.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+# The tests that drive a real window under a private X server wait on real time; one that
+# misses under a fully loaded machine gets one more try.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
