@@ -16,31 +16,16 @@
 #include <string>
 #include <thread>
 
+#include "game_on_screen.h"
 #include "xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunOn(const std::string& display, const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    ::pclose(p);
-  }
-  return out;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 50; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using zavo_test::RunOn;
+using zavo_test::Sleep;
+using zavo_test::WaitFor;
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file);
@@ -63,27 +48,9 @@ TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   const fs::path cfg = tmpl;
   const std::string log = (cfg / "game.log").string();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(game_dir.c_str()) != 0) ::_exit(126);
-    ::setenv("DISPLAY", d.c_str(), 1);
-    ::setenv("ZAVO_WINDOWED", "1", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ZAVO_CONFIG_DIR", cfg.c_str(), 1);
-    std::freopen(log.c_str(), "a", stdout);
-    std::freopen(log.c_str(), "a", stderr);
-    ::execl("./ZAVO95.EXE", "ZAVO95.EXE", nullptr);
-    ::_exit(127);
-  }
+  const pid_t pid = zavo_test::StartGame(game_dir, d, cfg, log);
   ASSERT_GT(pid, 0);
-  std::string window;
-  WaitFor(
-      [&] {
-        window = RunOn(d, "xdotool search --name '^ZAVO for Windows95$'");
-        while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
-        return !window.empty();
-      },
-      15000);
+  const std::string window = zavo_test::FindGameWindow(d, 15000);
   if (window.empty()) {
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
