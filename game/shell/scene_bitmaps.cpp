@@ -4,11 +4,11 @@
 
 #include "bitmaps.h"
 #include "display.h"
-#include "frame.h"
 #include "input.h"
 #include "palette.h"
 #include "picture_ids.h"
-#include "scene_machine.h"
+#include "scene_hooks.h"
+#include "toolbar.h"
 
 const StageIntroCutout g_stage_intro_cutouts[16] = {
     {480, 0, 160, 112}, {368, 32, 64, 64},  {352, 0, 160, 112}, {352, 0, 160, 112},
