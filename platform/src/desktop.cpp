@@ -1,18 +1,13 @@
-// The desktop window's backend-independent half: icon decoding; the SDL half does the rest.
+// The desktop window's backend-independent half: checks and icon decoding; the backend does the rest.
 #include "platform/desktop.h"
 
 #include <string>
 #include <vector>
 
+#include "backend.h"
 #include "platform/gdi.h"
-#include "platform/platform.h"
 
 namespace plat {
-namespace detail {
-bool SdlMakeFixedDesktopWindow(WindowHandle window, int width, int height);
-bool SdlSetWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height);
-}  // namespace detail
-
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
@@ -67,8 +62,7 @@ bool DecodeIcon32(const uint8_t* data, size_t size, std::vector<uint32_t>* out, 
 
 bool MakeFixedDesktopWindow(WindowHandle window, int width, int height) {
   if (!IsWindowAlive(window) || width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
-  if (CurrentBackend() != BackendKind::Sdl) return true;
-  return detail::SdlMakeFixedDesktopWindow(window, width, height);
+  return detail::Events().MakeFixedWindow(window, width, height);
 }
 
 bool SetDesktopWindowIcon(WindowHandle window, const uint8_t* bmp, size_t size) {
@@ -86,8 +80,7 @@ bool SetDesktopWindowIcon(WindowHandle window, const uint8_t* bmp, size_t size) 
       argb[i] = 0xFF000000u | (static_cast<uint32_t>(c.red) << 16) | (static_cast<uint32_t>(c.green) << 8) | c.blue;
     }
   }
-  if (CurrentBackend() != BackendKind::Sdl) return true;
-  return detail::SdlSetWindowIcon(window, argb.data(), w, h);
+  return detail::Events().SetNativeWindowIcon(window, argb.data(), w, h);
 }
 
 }  // namespace plat
