@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "platform/byte_order.h"
 #include "platform/gdi.h"
 
 namespace plat {
@@ -12,11 +13,6 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // 32-bit pixels, top row first, as 0xAARRGGBB. Only what icons use: uncompressed or bit
 // fields in the usual BGRA order.
@@ -25,21 +21,21 @@ bool DecodeIcon32(const uint8_t* data, size_t size, std::vector<uint32_t>* out, 
   if (size >= kFileHeaderSize && data[0] == 'B' && data[1] == 'M') info = kFileHeaderSize;
   if (size < info + 40) return false;
   const uint8_t* h = data + info;
-  const uint32_t headerSize = Get32(h);
-  const int32_t w = static_cast<int32_t>(Get32(h + 4));
-  const int32_t hRaw = static_cast<int32_t>(Get32(h + 8));
-  const uint16_t bits = Get16(h + 14);
-  const uint32_t compression = Get32(h + 16);
+  const uint32_t headerSize = Le32(h);
+  const int32_t w = static_cast<int32_t>(Le32(h + 4));
+  const int32_t hRaw = static_cast<int32_t>(Le32(h + 8));
+  const uint16_t bits = Le16(h + 14);
+  const uint32_t compression = Le32(h + 16);
   if (headerSize < 40 || headerSize > size - info || bits != 32 || (compression != 0 && compression != 3)) return false;
   if (w <= 0 || w > 1024 || hRaw == 0 || hRaw < -1024 || hRaw > 1024) return false;
   const int ht = hRaw < 0 ? -hRaw : hRaw;
   size_t pixels = info + headerSize;
   if (compression == 3 && headerSize == 40) pixels += 12;  // the masks follow a short header
   // A version 4 or 5 header says whether there is alpha; older 32-bit data is opaque.
-  const bool alpha = headerSize >= 56 && Get32(h + 52) != 0;
+  const bool alpha = headerSize >= 56 && Le32(h + 52) != 0;
   const uint64_t need = static_cast<uint64_t>(w) * static_cast<uint64_t>(ht) * 4u;
   if (info != 0) {
-    const uint32_t offset = Get32(data + 10);
+    const uint32_t offset = Le32(data + 10);
     if (offset >= pixels && offset <= size) pixels = offset;
   }
   if (pixels > size || size - pixels < need) return false;

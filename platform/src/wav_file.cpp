@@ -4,16 +4,12 @@
 #include <vector>
 
 #include "mixer_internal.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 
 namespace plat {
 namespace {
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Finds "fmt " and "data" inside the image; every chunk must lie within the bytes present
 // (a data chunk that claims more is cut to what is there).
