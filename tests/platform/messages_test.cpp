@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/desktop.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -226,9 +227,7 @@ TEST_F(Messages, JoysticksAreScripted) {
 // A 2 x 2 icon, 32 bits a pixel without the file header, stored bottom row first.
 std::vector<uint8_t> Icon32(int32_t height) {
   std::vector<uint8_t> b(40, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-  };
+  auto put32 = [&](size_t at, uint32_t v) { plat::PutLe32(&b[at], v); };
   put32(0, 40);
   put32(4, 2);
   put32(8, static_cast<uint32_t>(height));
