@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/registry.h"
 
 namespace {
@@ -21,18 +22,9 @@ constexpr DefaultRow kDefaultRows[2][kRankingRows] = {
     {{"ACE", 18594, 416}, {"SKY", 16976, 348}, {"FOX", 12382, 207}, {"JOY", 9260, 137}, {"KID", 6650, 152}},
 };
 
-void PutLe32(uint8_t* p, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-  p[2] = static_cast<uint8_t>(u >> 16);
-  p[3] = static_cast<uint8_t>(u >> 24);
-}
-
-int32_t GetLe32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+// The store holds signed numbers as their 32-bit two's complement.
+void PutLe32(uint8_t* p, int32_t v) { plat::PutLe32(p, static_cast<uint32_t>(v)); }
+int32_t GetLe32(const uint8_t* p) { return static_cast<int32_t>(plat::Le32(p)); }
 
 // A hand-edited store can hold anything; the game indexes text tables and divides by these.
 // (A best puzzle of -2 would divide by zero in the puzzle select.)

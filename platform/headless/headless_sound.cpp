@@ -23,6 +23,9 @@ class HeadlessAudioDriver : public AudioDriver {
     return true;
   }
   void Stop() override {}
+  // Nothing plays until a test renders, so waiting here would never end: the voice stays
+  // queued and plays (and frees itself) in the next renders.
+  void AwaitPlayedOut(SoundBuffer*, uint32_t) override {}
 };
 
 std::mutex gRenderMutex;  // one render at a time, as a device would

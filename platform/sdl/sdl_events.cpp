@@ -276,6 +276,12 @@ class SdlEvents final : public detail::EventBackend {
     return static_cast<MessageBoxResult>(pressed);
   }
   void ShowPointer(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  bool MakeFixedWindow(WindowHandle window, int width, int height) override {
+    return detail::SdlMakeFixedDesktopWindow(window, width, height);
+  }
+  bool SetNativeWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height) override {
+    return detail::SdlSetWindowIcon(window, argb, width, height);
+  }
   uint64_t MonotonicMicros() override {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());

@@ -9,6 +9,7 @@
 
 #include "midi_internal.h"
 #include "mixer_internal.h"
+#include "platform/byte_order.h"
 #include "platform/headless_sound.h"
 #include "platform/midi.h"
 #include "platform/sound.h"
@@ -51,11 +52,6 @@ struct Engine {
 Engine& E() {
   static Engine* e = new Engine;
   return *e;
-}
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint64_t FrameOf(const Stream& s, __int128 acc) {
@@ -327,7 +323,7 @@ uint32_t MidiStreamOut(MidiStreamHandle stream, MidiHeader* header) {
   if (header->bytesRecorded > header->bufferLength || header->bytesRecorded % kMidiEventBytes != 0)
     return kMidiErrInvalidParam;
   for (uint32_t at = 0; at < header->bytesRecorded; at += kMidiEventBytes) {
-    if ((detail::Le32(header->data + at + 8) & kMidiEventLong) != 0) return kMidiErrInvalidFlag;
+    if ((Le32(header->data + at + 8) & kMidiEventLong) != 0) return kMidiErrInvalidFlag;
   }
   header->flags = (header->flags & ~kMidiHeaderDone) | kMidiHeaderQueued;
   header->offset = 0;

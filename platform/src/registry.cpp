@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "ascii_fold.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -48,32 +49,22 @@ struct Loaded {
 std::mutex gMutex;
 std::string gLastWarning;  // so that one fault is reported once, not at every read
 
-char Fold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameFolded(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
+using detail::AsciiEqualFolded;
 
 bool StartsFolded(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && SameFolded(s.substr(0, prefix.size()), prefix);
+  return s.size() >= prefix.size() && AsciiEqualFolded(s.substr(0, prefix.size()), prefix);
 }
 
 Key* FindKey(Store& store, const std::string& path) {
   for (Key& k : store.keys) {
-    if (SameFolded(k.path, path)) return &k;
+    if (AsciiEqualFolded(k.path, path)) return &k;
   }
   return nullptr;
 }
 
 Value* FindValue(Key& key, const std::string& name) {
   for (Value& v : key.values) {
-    if (SameFolded(v.name, name)) return &v;
+    if (AsciiEqualFolded(v.name, name)) return &v;
   }
   return nullptr;
 }
@@ -510,7 +501,7 @@ bool RegistryDeleteKey(const char* keyPath) {
   Loaded l = LoadFile(path);
   const std::string below = std::string(keyPath) + "\\";
   const size_t before = l.store.keys.size();
-  std::erase_if(l.store.keys, [&](const Key& k) { return SameFolded(k.path, keyPath) || StartsFolded(k.path, below); });
+  std::erase_if(l.store.keys, [&](const Key& k) { return AsciiEqualFolded(k.path, keyPath) || StartsFolded(k.path, below); });
   if (l.store.keys.size() == before) return false;
   return SaveFile(path, l, l.store);
 }
