@@ -10,6 +10,7 @@
 #include "draw.h"
 #include "mascot_frames.h"
 #include "registry.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -746,6 +747,6 @@ Indexed MascotSheet() {
 
 }  // namespace
 
-void RegisterMascot() { AddPicture({2062, 640, 128, pal::kBlue, "mascot", MascotSheet}); }
+void RegisterMascot() { AddPicture({BMP_MASCOT, 640, 128, pal::kBlue, "mascot", MascotSheet}); }
 
 }  // namespace pm
