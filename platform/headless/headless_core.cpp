@@ -27,6 +27,7 @@ struct HeadlessState {
   uint32_t seconds = kStartSeconds;
   std::set<WindowHandle> activeWindows;
   std::vector<headless::RecordedMessageBox> boxes;
+  std::vector<bool> pointerCalls;
   MessageBoxResult answer = MessageBoxResult::Ok;
   struct Joy {
     bool present = false;
@@ -86,7 +87,10 @@ class HeadlessEvents final : public detail::EventBackend {
     H().boxes.push_back({text, caption, style});
     return H().answer;
   }
-  void ShowPointer(bool) override {}
+  void ShowPointer(bool show) override {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().pointerCalls.push_back(show);
+  }
   uint64_t MonotonicMicros() override {
     std::lock_guard<std::mutex> lock(H().mutex);
     return H().micros;
@@ -208,6 +212,13 @@ std::vector<RecordedMessageBox> TakeMessageBoxes() {
   return out;
 }
 
+std::vector<bool> TakePointerCalls() {
+  std::lock_guard<std::mutex> lock(H().mutex);
+  std::vector<bool> out;
+  out.swap(H().pointerCalls);
+  return out;
+}
+
 void SetJoystick(int index, bool present, const JoystickCaps& caps, const JoystickPosition& position) {
   if (index < 0 || index > 1) return;
   std::lock_guard<std::mutex> lock(H().mutex);
@@ -231,6 +242,7 @@ void Reset() {
   H().seconds = kStartSeconds;
   H().activeWindows.clear();
   H().boxes.clear();
+  H().pointerCalls.clear();
   H().answer = MessageBoxResult::Ok;
   H().joys = {};
   H().woken = false;

@@ -36,13 +36,17 @@ struct RecordedMessageBox {
 void SetMessageBoxAnswer(MessageBoxResult answer);
 std::vector<RecordedMessageBox> TakeMessageBoxes();
 
+/// The system pointer's hide (false) and show (true) requests so far, oldest first.
+std::vector<bool> TakePointerCalls();
+
 /// A scripted joystick; index 0 or 1. Absent until set.
 void SetJoystick(int index, bool present, const JoystickCaps& caps, const JoystickPosition& position);
 /// Makes the next capability reads of a joystick fail.
 void SetJoystickCapsFail(int index, bool fail);
 
 /// Puts the backend back to its start: no windows' native state, clock at its start offset,
-/// no keys down, no scripted joysticks, no recorded boxes. The message queue is emptied.
+/// no keys down, no scripted joysticks, no recorded boxes or pointer requests. The message
+/// queue is emptied.
 void Reset();
 
 }  // namespace plat::headless
