@@ -29,6 +29,7 @@ struct HeadlessState {
   std::set<WindowHandle> activeWindows;
   std::vector<headless::RecordedMessageBox> boxes;
   std::map<WindowHandle, headless::DesktopWindowRecord> desktop;
+  std::vector<bool> pointerCalls;
   MessageBoxResult answer = MessageBoxResult::Ok;
   struct Joy {
     bool present = false;
@@ -89,7 +90,10 @@ class HeadlessEvents final : public detail::EventBackend {
     H().boxes.push_back({text, caption, style});
     return H().answer;
   }
-  void ShowPointer(bool) override {}
+  void ShowPointer(bool show) override {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().pointerCalls.push_back(show);
+  }
   bool MakeFixedWindow(WindowHandle window, int width, int height) override {
     std::lock_guard<std::mutex> lock(H().mutex);
     auto& d = H().desktop[window];
@@ -232,6 +236,13 @@ DesktopWindowRecord DesktopWindow(WindowHandle window) {
   return it == H().desktop.end() ? DesktopWindowRecord{} : it->second;
 }
 
+std::vector<bool> TakePointerCalls() {
+  std::lock_guard<std::mutex> lock(H().mutex);
+  std::vector<bool> out;
+  out.swap(H().pointerCalls);
+  return out;
+}
+
 void SetJoystick(int index, bool present, const JoystickCaps& caps, const JoystickPosition& position) {
   if (index < 0 || index > 1) return;
   std::lock_guard<std::mutex> lock(H().mutex);
@@ -256,6 +267,7 @@ void Reset() {
   H().activeWindows.clear();
   H().boxes.clear();
   H().desktop.clear();
+  H().pointerCalls.clear();
   H().answer = MessageBoxResult::Ok;
   H().joys = {};
   H().woken = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -302,6 +303,37 @@ TEST_F(AppTest, PointerMovesCountOnlyWhileTheSceneRuns) {
   EXPECT_EQ(ctx->toolbar_hover, 2);
   MoveTo(300, 439);
   EXPECT_EQ(ctx->toolbar_hover, 0);
+}
+
+TEST_F(AppTest, TheSystemPointerIsHiddenOnlyWhileActiveBoundAndNotPaused) {
+  struct Case {
+    const char* name;
+    int32_t active;
+    bool bound;
+    int32_t paused;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"active, bound, running", 1, true, 0, true},
+      {"inactive", 0, true, 0, false},
+      {"before the start message", 1, false, 0, false},
+      {"paused", 1, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_app_active = c.active;
+    g_context = c.bound ? ctx : nullptr;
+    ctx->paused = c.paused;
+    plat::headless::TakePointerCalls();
+    EXPECT_EQ(Send(plat::kMsgSetCursor), 1);  // handled in every case
+    const std::vector<bool> calls = plat::headless::TakePointerCalls();
+    if (c.hides) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_FALSE(calls[0]);
+    } else {
+      EXPECT_TRUE(calls.empty());
+    }
+  }
 }
 
 TEST_F(AppTest, AClickCountsOnlyWhenPressedAndReleasedOverTheSameSlot) {

@@ -46,6 +46,8 @@ struct DesktopWindowRecord {
   std::vector<uint32_t> icon;
 };
 DesktopWindowRecord DesktopWindow(WindowHandle window);
+/// The system pointer's hide (false) and show (true) requests so far, oldest first.
+std::vector<bool> TakePointerCalls();
 
 /// A scripted joystick; index 0 or 1. Absent until set.
 void SetJoystick(int index, bool present, const JoystickCaps& caps, const JoystickPosition& position);
@@ -53,7 +55,8 @@ void SetJoystick(int index, bool present, const JoystickCaps& caps, const Joysti
 void SetJoystickCapsFail(int index, bool fail);
 
 /// Puts the backend back to its start: no windows' native state, clock at its start offset,
-/// no keys down, no scripted joysticks, no recorded boxes or desktop windows. The message queue is emptied.
+/// no keys down, no scripted joysticks, no recorded boxes, desktop windows or pointer
+/// requests. The message queue is emptied.
 void Reset();
 
 }  // namespace plat::headless
