@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -94,7 +95,23 @@ struct Xserver {
 struct Run {
   double firstFrameMs = -1;
   long rssKb = -1;
+  double cpuShare = -1;  // of one core, over the stay after its first second
 };
+
+// User and system time of the process, in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14 || i == 15) ticks += std::atof(f.c_str());
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 long ResidentKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -149,8 +166,12 @@ Run Measure(const std::string& program, const std::string& dir, const std::vecto
     if (n > 0) out.firstFrameMs = static_cast<double>(std::atoll(buf) - t0) / 1e6;
   }
   close(fds[0]);
-  if (out.firstFrameMs >= 0 && stay > 0) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(stay));
+  if (out.firstFrameMs >= 0 && stay > 1) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double c0 = CpuSeconds(pid);
+    const int64_t t1 = NowNs();
+    std::this_thread::sleep_for(std::chrono::duration<double>(stay - 1));
+    out.cpuShare = (CpuSeconds(pid) - c0) / (static_cast<double>(NowNs() - t1) / 1e9);
     out.rssKb = ResidentKb(pid);
   }
   kill(pid, SIGKILL);
@@ -169,7 +190,7 @@ void WriteSettings(const fs::path& dir, bool music) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  const double stay = argc > 2 ? std::atof(argv[2]) : 5.0;
+  const double stay = std::max(2.0, argc > 2 ? std::atof(argv[2]) : 5.0);
   const fs::path gameDir = fs::path(argc > 3 ? argv[3] : ZAVO_DISC_PATH) / "DAT2";
   const std::string game = (gameDir / "ZAVO95.EXE").string();
   if (!fs::exists(game)) {
@@ -203,12 +224,14 @@ int main(int argc, char** argv) {
     if (a.firstFrameMs >= 0) g.push_back(a.firstFrameMs);
     if (b.firstFrameMs >= 0) m.push_back(b.firstFrameMs);
   }
-  std::vector<double> rssOff, rssOn;
+  std::vector<double> rssOff, rssOn, cpuOff, cpuOn;
   for (int i = 0; i < 3; ++i) {
     const Run off = Measure(game, gameDir.string(), with(cfgOff), stay);
     const Run on = Measure(game, gameDir.string(), with(cfgOn), stay);
     if (off.rssKb >= 0) rssOff.push_back(static_cast<double>(off.rssKb) / 1024.0);
     if (on.rssKb >= 0) rssOn.push_back(static_cast<double>(on.rssKb) / 1024.0);
+    if (off.cpuShare >= 0) cpuOff.push_back(100 * off.cpuShare);
+    if (on.cpuShare >= 0) cpuOn.push_back(100 * on.cpuShare);
   }
   fs::remove_all(tmp);
   const double gm = Median(g), mm = Median(m);
@@ -220,5 +243,6 @@ int main(int argc, char** argv) {
   std::printf("ratio game / minimal: %.2f (goal <= 2)\n", mm > 0 ? gm / mm : 0.0);
   std::printf("resident on the title after %.1f s, music off: %.1f MB (goal <= 64)\n", stay, Median(rssOff));
   std::printf("resident on the title after %.1f s, music on: %.1f MB (goal <= 120)\n", stay, Median(rssOn));
+  std::printf("cpu on the title, music off: %.1f %% of one core; music on: %.1f %%\n", Median(cpuOff), Median(cpuOn));
   return g.empty() || m.empty() ? 1 : 0;
 }
