@@ -58,7 +58,7 @@ struct Xserver {
       std::string lock = "/tmp/.X";
       lock += num;
       lock += "-lock";
-      struct stat st{};
+      struct stat st {};
       if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
       std::string disp = ":";
       disp += num;
@@ -237,12 +237,15 @@ int main(int argc, char** argv) {
   const double gm = Median(g), mm = Median(m);
   std::printf("runs: %zu game, %zu minimal SDL (interleaved)\n", g.size(), m.size());
   std::printf("exec to first frame, game (music on): median %.1f ms (min %.1f, max %.1f)\n", gm,
-              g.empty() ? 0 : *std::min_element(g.begin(), g.end()), g.empty() ? 0 : *std::max_element(g.begin(), g.end()));
+              g.empty() ? 0 : *std::min_element(g.begin(), g.end()),
+              g.empty() ? 0 : *std::max_element(g.begin(), g.end()));
   std::printf("exec to first frame, minimal SDL: median %.1f ms (min %.1f, max %.1f)\n", mm,
-              m.empty() ? 0 : *std::min_element(m.begin(), m.end()), m.empty() ? 0 : *std::max_element(m.begin(), m.end()));
+              m.empty() ? 0 : *std::min_element(m.begin(), m.end()),
+              m.empty() ? 0 : *std::max_element(m.begin(), m.end()));
   std::printf("ratio game / minimal: %.2f (goal <= 2)\n", mm > 0 ? gm / mm : 0.0);
   std::printf("resident on the title after %.1f s, music off: %.1f MB (goal <= 64)\n", stay, Median(rssOff));
   std::printf("resident on the title after %.1f s, music on: %.1f MB (goal <= 120)\n", stay, Median(rssOn));
-  std::printf("cpu on the title, music off: %.1f %% of one core; music on: %.1f %%\n", Median(cpuOff), Median(cpuOn));
+  std::printf("cpu on the title, music off: %.1f %% of one core; music on: %.1f %%\n", Median(cpuOff),
+              Median(cpuOn));
   return g.empty() || m.empty() ? 1 : 0;
 }

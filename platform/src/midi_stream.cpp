@@ -343,7 +343,8 @@ void MidiEngineRender(float* mix, uint32_t frames) {
     cursor = at;
     Dispatch(e, *best, start + cursor);
   }
-  if (cursor < frames && synth != nullptr) synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, frames - cursor);
+  if (cursor < frames && synth != nullptr)
+    synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, frames - cursor);
   e.frame = end;
 }
 
@@ -577,7 +578,8 @@ uint32_t MidiStreamClose(MidiStreamHandle stream) {
     if (it->second->running && e.synth) e.synth->AllNotesOff();
     e.streams.erase(it);
     auto& jobs = e.jobs;
-    jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [&](const detail::LoaderJob& j) { return j.stream == stream; }),
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
+                              [&](const detail::LoaderJob& j) { return j.stream == stream; }),
                jobs.end());
     // With no song left, the presets the songs pinned go (the reset's two stay).
     if (e.streams.empty() && (e.synth || e.loader.joinable())) {
