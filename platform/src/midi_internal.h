@@ -52,8 +52,8 @@ class MidiSynth {
   virtual void PinAhead(const MidiPreset& preset) = 0;
   virtual void UnpinAhead(const MidiPreset& preset) = 0;
 };
-/// Finds the SoundFont and loads it (slow: the loader thread calls it); a silent synthesiser (with one line on standard error)
-/// when none can be had.
+/// Finds the SoundFont and loads it (slow: the loader thread calls it); a silent synthesiser
+/// (with one line on standard error) when none can be had.
 MidiSynth* MakeMidiSynth();
 
 /// The display tells the music when the program's first frame is on screen: the SoundFont is
