@@ -242,39 +242,41 @@ void LoaderMain() {
   e.synth = std::move(made);
   e.changed.notify_all();
   std::set<MidiPreset> pinned(std::begin(kResetPresets), std::end(kResetPresets));
+  // The last song's presets, kept until the next song's first programs are known: what the
+  // two share is not read again between them.
+  std::set<MidiPreset> previous;
   for (;;) {
     e.changed.wait(lock, [&] { return e.stopping || !e.jobs.empty(); });
     if (e.stopping) return;
     LoaderJob job = std::move(e.jobs.front());
     e.jobs.pop_front();
     lock.unlock();
-    std::vector<MidiPreset> changes;
+    std::vector<MidiPreset> pins, unpins;
     if (job.kind == LoaderJob::Reset) {
       synth->FollowReset();
     } else if (job.kind == LoaderJob::Follow) {
       for (uint32_t m : job.messages) {
         MidiPreset p;
-        if (synth->Follow(m, &p) && pinned.insert(p).second) {
-          synth->PinAhead(p);  // the disc is read here, off the audio thread
-          changes.push_back(p);
-        }
+        if (!synth->Follow(m, &p) || !pinned.insert(p).second) continue;
+        if (previous.erase(p) != 0) continue;  // still pinned from the last song
+        synth->PinAhead(p);  // the disc is read here, off the audio thread
+        pins.push_back(p);
       }
+      for (const MidiPreset& p : previous) {
+        synth->UnpinAhead(p);
+        unpins.push_back(p);
+      }
+      previous.clear();
     } else {
       for (const MidiPreset& p : pinned) {
-        if (IsResetPreset(p)) continue;
-        synth->UnpinAhead(p);
-        changes.push_back(p);
+        if (!IsResetPreset(p)) previous.insert(p);
       }
       pinned = std::set<MidiPreset>(std::begin(kResetPresets), std::end(kResetPresets));
     }
     lock.lock();
-    for (const MidiPreset& p : changes) {
-      if (job.kind == LoaderJob::Unpin) {
-        synth->UnpinLive(p);
-      } else {
-        synth->PinLive(p);  // found in FluidSynth's sample cache: no disc, a short hold of the lock
-      }
-    }
+    // Found in FluidSynth's sample cache: no disc, a short hold of the lock.
+    for (const MidiPreset& p : pins) synth->PinLive(p);
+    for (const MidiPreset& p : unpins) synth->UnpinLive(p);
     e.jobsDone = job.seq;
     e.changed.notify_all();
   }
@@ -581,7 +583,8 @@ uint32_t MidiStreamClose(MidiStreamHandle stream) {
     jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
                               [&](const detail::LoaderJob& j) { return j.stream == stream; }),
                jobs.end());
-    // With no song left, the presets the songs pinned go (the reset's two stay).
+    // With no song left, the presets the songs pinned go once the next song's are known (the
+    // reset's two stay).
     if (e.streams.empty() && (e.synth || e.loader.joinable())) {
       detail::LoaderJob unpin;
       unpin.kind = detail::LoaderJob::Unpin;
