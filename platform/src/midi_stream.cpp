@@ -505,12 +505,13 @@ uint32_t MidiStreamOut(MidiStreamHandle stream, MidiHeader* header) {
   detail::LoaderJob job;
   job.stream = stream;
   for (uint32_t at = 0; at < header->bytesRecorded; at += kMidiEventBytes) {
-    const uint32_t word = detail::Le32(header->data + at + 8);
-    if (((word >> 24) & 0x3F) != kMidiEventShort) continue;
-    const uint32_t kind = word & 0xF0;
-    const uint32_t d1 = (word >> 8) & 0x7F;
-    if ((word & 0x80) != 0 && (kind == 0xC0 || (kind == 0xB0 && (d1 == 0 || d1 == 32))))
-      job.messages.push_back(word & 0xFFFFFF);
+    const uint8_t* w = header->data + at + 8;  // the event word: status, two data bytes, type
+    if ((w[3] & 0x3F) != kMidiEventShort || (w[0] & 0x80) == 0) continue;
+    const uint32_t kind = w[0] & 0xF0u;
+    const uint32_t d1 = w[1] & 0x7Fu;
+    if (kind == 0xC0 || (kind == 0xB0 && (d1 == 0 || d1 == 32)))
+      job.messages.push_back(static_cast<uint32_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 8) |
+                             (static_cast<uint32_t>(w[2]) << 16));
   }
   s->queue.push_back(header);
   s->queueJob.push_back(job.messages.empty() ? 0 : detail::PushJob(e, std::move(job)));
