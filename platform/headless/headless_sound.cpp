@@ -41,7 +41,12 @@ namespace plat::headless {
 void RenderAudio(uint32_t frames, std::vector<int16_t>* out) {
   detail::MixerEnsureStarted();
   std::vector<int16_t> slice(static_cast<size_t>(detail::kMixerPeriodFrames) * 2);
-  if (out != nullptr) out->reserve(out->size() + static_cast<size_t>(frames) * 2);
+  if (out != nullptr) {
+    // Grown by at least half again: a reserve of exactly the new size would copy the whole
+    // recording on every call.
+    const size_t need = out->size() + static_cast<size_t>(frames) * 2;
+    if (need > out->capacity()) out->reserve(std::max(need, out->capacity() + out->capacity() / 2));
+  }
   while (frames > 0) {
     const uint32_t n = std::min(frames, detail::kMixerPeriodFrames);
     {
