@@ -126,7 +126,7 @@ int32_t AppZAVOCreateMainWnd(_SelecterInfo* info) {
     if (name != nullptr && plat::FindLiveWindowClass(name, false)) return 0;
   }
   // Another launcher: that one comes to the front (restored when minimised), this one goes.
-  if (plat::FindLiveWindowClass(szAppName, true)) return 0;
+  if (!plat::ClaimWindowClass(szAppName, true)) return 0;
   // Fails only when the class is registered already in this process, which is as good.
   plat::RegisterWindowClass(szAppName, AppZAVOSelecterWndProc, 1);
   const plat::WindowHandle window = plat::CreateAppWindow(szAppName, kLauncherTitle, kClientWidth, kClientHeight);

@@ -206,7 +206,9 @@ intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t w
 }
 
 int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_cmd) {
-  if (plat::FindLiveWindowClass(g_app_class_name, true)) return 0;
+  // The find of a running copy and the claim of the class are one step: of two copies started
+  // at once, one runs and the other brings it to the front.
+  if (!plat::ClaimWindowClass(g_app_class_name, true)) return 0;
   InstallShellHooks();
   if (previous_instance == nullptr && !plat::RegisterWindowClass(g_app_class_name, AppZAVOWndProc, 1)) return 0;
   const plat::WindowHandle window = plat::CreateAppWindow(g_app_class_name, kAppTitle, 640, 480);
