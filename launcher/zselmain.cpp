@@ -251,6 +251,11 @@ int32_t store_files() {
   const std::string system = plat::SystemFolder();
   int32_t result = 0;
   for (const char* name : wing_dname) {
+    if (!plat::NameStaysInFolder(name)) {
+      std::fprintf(stderr, "ZAVOSEL: %s: a name that leaves the system folder; not copied\n", name);
+      result = -2;
+      continue;
+    }
     result = FileCopy(DiscPath("\\DAT1\\WING\\") + name, plat::JoinPath(system, name));
   }
   return result;
