@@ -202,7 +202,7 @@ TEST(LauncherOnScreen, WithoutADisplayItEndsWithAFailure) {
   ScratchFolder work;
   const std::string log = work / "launcher.log";
   // A display that does not exist: no invisible stand-in driver is taken instead.
-  const pid_t launcher = Spawn(std::string(ZAVO_BIN_DIR) + "/ZAVOSEL", {"DISPLAY=:398", "SDL_AUDIODRIVER=dummy"}, log);
+  const pid_t launcher = Spawn(std::string(ZAVO_BIN_DIR) + "/ZAVOSEL", {"DISPLAY=:4998", "SDL_AUDIODRIVER=dummy"}, log);
   EXPECT_EQ(ExitWithin(launcher, 20000), 1) << launcher_test::ReadText(log);
   EXPECT_NE(launcher_test::ReadText(log).find("cannot open the display"), std::string::npos)
       << launcher_test::ReadText(log);
