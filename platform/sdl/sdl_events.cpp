@@ -285,7 +285,11 @@ class SdlEvents final : public detail::EventBackend {
     int pressed = -1;
     // The box is also written to standard error, so it is seen even where no box can open.
     std::fprintf(stderr, "zavo95: %s: %s\n", caption, text);
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return fallback;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+      std::fprintf(stderr, "zavo95: the message box cannot be shown: %s\n", SDL_GetError());
+      return fallback;
+    }
+    if (pressed < 0) return fallback;
     return static_cast<MessageBoxResult>(pressed);
   }
   void ShowPointer(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
