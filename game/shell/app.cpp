@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/input.h"
@@ -18,6 +19,7 @@
 GameContext* g_context = nullptr;
 int32_t g_app_active = 0;
 const char* g_app_class_name = kAppClassName;
+int32_t g_start_up_exit_code = 0;
 
 namespace {
 
@@ -168,11 +170,22 @@ intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t w
 }
 
 int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_cmd) {
-  if (plat::FindLiveWindowClass(g_app_class_name, true)) return 0;
+  // The find of a running copy and the claim of the class are one step: of two copies started
+  // at once, one runs and the other brings it to the front.
+  g_start_up_exit_code = 0;
+  if (!plat::ClaimWindowClass(g_app_class_name, true)) return 0;
+  g_start_up_exit_code = kExitCannotStart;
   InstallShellHooks();
-  if (previous_instance == nullptr && !plat::RegisterWindowClass(g_app_class_name, AppZAVOWndProc, 1)) return 0;
+  if (previous_instance == nullptr && !plat::RegisterWindowClass(g_app_class_name, AppZAVOWndProc, 1)) {
+    std::fprintf(stderr, "ZAVO95: cannot start: the window class cannot be registered\n");
+    return 0;
+  }
   const plat::WindowHandle window = plat::CreateAppWindow(g_app_class_name, kAppTitle, 640, 480);
-  if (window == 0) return 0;
+  if (window == 0) {
+    // Without a window there is nothing to show a box on; the platform said why.
+    std::fprintf(stderr, "ZAVO95: cannot start: the window cannot be opened\n");
+    return 0;
+  }
   ctx->hwnd = window;
   ctx->show_cmd = show_cmd;
   plat::SetWindowLongValue(window, 0, reinterpret_cast<intptr_t>(ctx));
@@ -197,6 +210,7 @@ int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_c
     AppZAVODirectDrawFailed(ctx);
     return 0;
   }
+  g_start_up_exit_code = 0;
   return 1;
 }
 
@@ -222,7 +236,7 @@ int32_t WinMain(void* instance, void* previous_instance, const char* command_lin
   // The one context, alive for the whole run in this frame.
   GameContext context;
   std::memset(&context, 0, sizeof context);
-  if (AppZAVOStartUp(&context, previous_instance, show_cmd) == 0) return 0;
+  if (AppZAVOStartUp(&context, previous_instance, show_cmd) == 0) return g_start_up_exit_code;
   int32_t exit_code = 0;
   while (AppZAVOLoopPass(&context, &exit_code) != 0) {
   }

@@ -23,8 +23,13 @@ extern int32_t g_app_active;
 extern const char* g_app_class_name;
 
 /// The program: refuses a second instance, creates the context, the window and every layer,
-/// runs the main loop. The exit code: the quit message's, or 0 when start-up ends it.
+/// runs the main loop. The exit code: the quit message's; when start-up ends it, 0 beside a
+/// running copy (brought to the front) and kExitCannotStart when the game could not start.
 int32_t WinMain(void* instance, void* previous_instance, const char* command_line, int32_t show_cmd);
+/// A start that failed is not reported as success to whoever started the game.
+constexpr int32_t kExitCannotStart = 1;
+/// WinMain's exit code for the last start-up that ended the program (set by AppZAVOStartUp).
+extern int32_t g_start_up_exit_code;
 
 /// WinMain's start-up on a zeroed context: 1 when the main loop is to run, 0 when the program
 /// ends here (another instance runs, or a layer could not be set up).
