@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/platform.h"
 
 #include "app.h"
@@ -11,6 +12,7 @@
 #include "scenes.h"
 
 int main(int argc, char** argv) {
+  plat::SetLogName("zavo95");
   // The platform has said on standard error why it could not start (no display, for one).
   if (!plat::PlatformInit(plat::BackendFromEnvironment())) return kExitCannotStart;
   ScenesInstall();

@@ -1,8 +1,10 @@
 // ZAVOSEL: the platform comes up and WinMain runs the launcher.
+#include "platform/log.h"
 #include "platform/platform.h"
 #include "zavosel.h"
 
 int main() {
+  plat::SetLogName("zavosel");
   // The platform has said on standard error why it could not start (no display, for one).
   if (!plat::PlatformInit(plat::BackendFromEnvironment())) return 1;
   constexpr int32_t kShowNormal = 1;

@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "zavosel.h"
 
 namespace {
@@ -132,7 +133,7 @@ int32_t AppZAVOCreateMainWnd(_SelecterInfo* info) {
   plat::RegisterWindowClass(szAppName, AppZAVOSelecterWndProc, 1);
   const plat::WindowHandle window = plat::CreateAppWindow(szAppName, kLauncherTitle, kClientWidth, kClientHeight);
   if (window == 0) {
-    std::fprintf(stderr, "ZAVOSEL: the window cannot be opened\n");
+    plat::LogLine("the window cannot be opened");
     return 0;
   }
   info->hwdKTMain = window;
@@ -143,7 +144,7 @@ int32_t AppZAVOCreateMainWnd(_SelecterInfo* info) {
     if (icon) plat::SetDesktopWindowIcon(window, icon.data, icon.size);
   }
   if (!CreateDevice(info)) {
-    std::fprintf(stderr, "ZAVOSEL: the window cannot be drawn on this display\n");
+    plat::LogLine("the window cannot be drawn on this display");
     plat::SetWindowLongValue(window, 0, 0);
     AppZAVODestroyMainDevice(info);
     plat::DestroyAppWindow(window);

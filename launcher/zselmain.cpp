@@ -13,6 +13,7 @@
 
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/lz.h"
 #include "platform/process.h"
 #include "zavosel.h"
@@ -60,7 +61,7 @@ bool CheckDirectX(_SelecterInfo* info) {
     plat::ShowMessageBox(info->hwdKTMain, kRestartText, kLauncherTitle);
     return false;
   }
-  if (r == plat::SetupResult::Failed) std::fprintf(stderr, "ZAVOSEL: DirectX set-up: %s\n", why.c_str());
+  if (r == plat::SetupResult::Failed) plat::LogLine("DirectX set-up: %s", why.c_str());
   return true;
 }
 
@@ -86,7 +87,7 @@ std::string MissingDiscParts() {
 int32_t CheckDiscParts(_SelecterInfo* info) {
   const std::string missing = MissingDiscParts();
   if (missing.empty()) return 1;
-  std::fprintf(stderr, "ZAVOSEL: missing on the disc:%s\n", missing.c_str());
+  plat::LogLine("missing on the disc:%s", missing.c_str());
   std::string text = kMissingText;
   for (size_t at = 0, next; at < missing.size(); at = next) {
     next = missing.find(' ', at + 1);
@@ -262,7 +263,7 @@ int32_t AppExecute(const std::string& folder, const std::string& program) {
   std::string why;
   if (!g_start_program(folder + program, folder, &why)) {
     // Said on screen: from a desktop, a click that starts nothing must not look like nothing.
-    std::fprintf(stderr, "ZAVOSEL: %s\n", why.c_str());
+    plat::LogLine("%s", why.c_str());
     const std::string text = std::string(kCannotStartText) + "\n" + why;
     plat::ShowMessageBox(spMainInfo != nullptr ? spMainInfo->hwdKTMain : 0, text.c_str(), kLauncherTitle);
   }
@@ -284,7 +285,7 @@ int32_t FileCopy(const std::string& Moto, const std::string& Saki) {
     case plat::LzResult::SourceMissing:
       return -1;
     default:
-      std::fprintf(stderr, "ZAVOSEL: copy not made: %s\n", why.c_str());
+      plat::LogLine("copy not made: %s", why.c_str());
       return -2;
   }
 }
@@ -294,7 +295,7 @@ int32_t store_files() {
   int32_t result = 0;
   for (const char* name : wing_dname) {
     if (!plat::NameStaysInFolder(name)) {
-      std::fprintf(stderr, "ZAVOSEL: %s: a name that leaves the system folder; not copied\n", name);
+      plat::LogLine("%s: a name that leaves the system folder; not copied", name);
       result = -2;
       continue;
     }

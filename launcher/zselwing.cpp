@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "platform/log.h"
 #include "zavosel.h"
 
 namespace {
@@ -67,13 +68,13 @@ uint8_t SelColourIndex(const _SelecterInfo* info, uint8_t red, uint8_t green, ui
 plat::Surface* AppZAVOLoadBitmap(_SelecterInfo* info, int32_t number) {
   const plat::ResourceData dib = DibOpenFile(info->hisKTMain, number);
   if (!dib) {
-    std::fprintf(stderr, "ZAVOSEL: picture %d is missing; its area stays blank\n", number);
+    plat::LogLine("picture %d is missing; its area stays blank", number);
     return nullptr;
   }
   plat::Bitmap bitmap;
   std::string why;
   if (!plat::DecodeBitmap(dib.data, dib.size, &bitmap, &why)) {
-    std::fprintf(stderr, "ZAVOSEL: picture %d cannot be read (%s); its area stays blank\n", number, why.c_str());
+    plat::LogLine("picture %d cannot be read (%s); its area stays blank", number, why.c_str());
     return nullptr;
   }
   plat::Surface* surface = plat::CreateOffscreenSurface(info->spDisplay, bitmap.width, bitmap.height);

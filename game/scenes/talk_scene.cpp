@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/crt.h"
+#include "platform/log.h"
 
 #include "../../resources/story/talk_layout.h"
 #include "../../resources/story/talk_lines.h"
@@ -195,7 +196,7 @@ void BuildAll() {
   for (int32_t n = 0; n < kTalkScripts; ++n) {
     const char* fault = BuildScript(n, zavo::story::kTalkTexts[n], &g_built[n]);
     if (fault[0] != '\0') {
-      std::fprintf(stderr, "zavo95: talk script %d refused: %s\n", n, fault);
+      plat::LogLine("talk script %d refused: %s", n, fault);
       continue;
     }
     // A script that fails its checks is not played: the scene shows its picture and goes on.

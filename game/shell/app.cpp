@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/input.h"
+#include "platform/log.h"
 
 #include "zavomidi.h"
 
@@ -177,13 +178,13 @@ int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_c
   g_start_up_exit_code = kExitCannotStart;
   InstallShellHooks();
   if (previous_instance == nullptr && !plat::RegisterWindowClass(g_app_class_name, AppZAVOWndProc, 1)) {
-    std::fprintf(stderr, "ZAVO95: cannot start: the window class cannot be registered\n");
+    plat::LogLine("cannot start: the window class cannot be registered");
     return 0;
   }
   const plat::WindowHandle window = plat::CreateAppWindow(g_app_class_name, kAppTitle, 640, 480);
   if (window == 0) {
     // Without a window there is nothing to show a box on; the platform said why.
-    std::fprintf(stderr, "ZAVO95: cannot start: the window cannot be opened\n");
+    plat::LogLine("cannot start: the window cannot be opened");
     return 0;
   }
   ctx->hwnd = window;

@@ -8,6 +8,7 @@
 
 #include "display.h"
 #include "game_context.h"
+#include "platform/log.h"
 #include "platform/resources.h"
 
 static_assert(sizeof(PaletteEntry) == sizeof(plat::PaletteEntry) && offsetof(PaletteEntry, flags) == 3,
@@ -30,7 +31,7 @@ bool BitmapLoadResource(int32_t bitmap_id, plat::Bitmap* out) {
   if (!data) return false;
   std::string why;
   if (!plat::DecodeBitmap(data.data, data.size, out, &why)) {
-    std::fprintf(stderr, "zavo95: bitmap %d cannot be read: %s\n", static_cast<int>(bitmap_id), why.c_str());
+    plat::LogLine("bitmap %d cannot be read: %s", static_cast<int>(bitmap_id), why.c_str());
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace {
@@ -177,10 +178,9 @@ int OptionsLoadRegistry(GameContext* context) {
     if (got < static_cast<uint32_t>(kRecordsImageSize)) {
       // Cut short by something other than this game: the rows past its end are not the
       // player's, so the store is kept as it is before the save replaces them.
-      std::fprintf(stderr,
-                   "zavo95: the ranking records in the settings file %s are short (%u of %d bytes); "
-                   "they are read as far as they go, and the file is kept as a backup before the next save\n",
-                   plat::RegistryFilePath().c_str(), static_cast<unsigned>(got), kRecordsImageSize);
+      plat::LogLine("the ranking records in the settings file %s are short (%u of %d bytes); "
+                    "they are read as far as they go, and the file is kept as a backup before the next save",
+                    plat::RegistryFilePath().c_str(), static_cast<unsigned>(got), kRecordsImageSize);
       g_keep_store_before_save = true;
     }
     RecordsDecode(image, context->records);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mixer_internal.h"
+#include "platform/log.h"
 #include "platform/sound.h"
 
 namespace plat::detail {
@@ -36,7 +37,7 @@ class SdlAudioDriver : public AudioDriver {
         return true;
       }
     }
-    std::fprintf(stderr, "zavo: no audio device (%s); sound is silent\n", SDL_GetError());
+    plat::LogLine("no audio device (%s); sound is silent", SDL_GetError());
     if (subsystem_) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       subsystem_ = false;

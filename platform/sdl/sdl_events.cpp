@@ -14,6 +14,7 @@
 
 #include "backend.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "sdl_internal.h"
 #include "viewport.h"
 
@@ -141,7 +142,7 @@ class SdlEvents final : public detail::EventBackend {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
-      std::fprintf(stderr, "zavo95: cannot open the display: %s\n", SDL_GetError());
+      plat::LogLine("cannot open the display: %s", SDL_GetError());
       return false;
     }
     // SDL falls back to drivers that show nothing when no display opens (DISPLAY naming one
@@ -152,7 +153,7 @@ class SdlEvents final : public detail::EventBackend {
     const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     if (invisible && (asked == nullptr || driver == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
       const char* display = std::getenv("DISPLAY");
-      std::fprintf(stderr, "zavo95: cannot open the display%s%s%s\n", display != nullptr ? " " : "",
+      plat::LogLine("cannot open the display%s%s%s", display != nullptr ? " " : "",
                    display != nullptr ? display : "", display != nullptr ? "" : " (DISPLAY and WAYLAND_DISPLAY are not set)");
       SDL_Quit();
       return false;
@@ -179,7 +180,7 @@ class SdlEvents final : public detail::EventBackend {
     }
     SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (w == nullptr) {
-      std::fprintf(stderr, "zavo95: cannot create the window: %s\n", SDL_GetError());
+      plat::LogLine("cannot create the window: %s", SDL_GetError());
       return false;
     }
     std::lock_guard<std::mutex> lock(gWindowsMutex);

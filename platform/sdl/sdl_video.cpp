@@ -4,6 +4,8 @@
 // it is scaled, a renderer scales a streaming texture (on the graphics card when there is one).
 // ZAVO_PRESENT=window or =renderer picks one way whatever the size (for tests and comparison).
 #include <cstdio>
+
+#include "platform/log.h"
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -160,13 +162,13 @@ std::unique_ptr<Presenter> MakeRendererPresenter(WindowHandle window, SDL_Window
   SDL_Renderer* renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_ACCELERATED);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
-    std::fprintf(stderr, "zavo95: cannot draw into the window: %s\n", SDL_GetError());
+    plat::LogLine("cannot draw into the window: %s", SDL_GetError());
     return nullptr;
   }
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (texture == nullptr) {
-    std::fprintf(stderr, "zavo95: cannot make the screen texture: %s\n", SDL_GetError());
+    plat::LogLine("cannot make the screen texture: %s", SDL_GetError());
     SDL_DestroyRenderer(renderer);
     return nullptr;
   }
@@ -179,7 +181,7 @@ std::unique_ptr<Presenter> MakeRendererPresenter(WindowHandle window, SDL_Window
 std::unique_ptr<Presenter> MakeDirectOrScaledPresenter(WindowHandle window, int width, int height) {
   SDL_Window* native = sdl::NativeWindow(window);
   if (native == nullptr) {
-    std::fprintf(stderr, "zavo95: the display needs the game's window\n");
+    plat::LogLine("the display needs the game's window");
     return nullptr;
   }
   sdl::SetLogicalSize(window, width, height);

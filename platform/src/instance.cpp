@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "backend.h"
+#include "platform/log.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -230,7 +231,7 @@ bool ClaimWindowClass(const char* className, bool bringToTop) {
     case ClaimResult::Unguarded:
       break;
   }
-  std::fprintf(stderr, "zavo95: cannot make sure that only one copy runs (%s); starting anyway\n", why.c_str());
+  plat::LogLine("cannot make sure that only one copy runs (%s); starting anyway", why.c_str());
   return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "midi_internal.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/sound.h"
 
 namespace plat {
@@ -179,7 +180,7 @@ MidiSynth* MakeMidiSynth() {
     }
   }
   if (font.empty()) {
-    std::fprintf(stderr, "zavo: no General MIDI SoundFont found (set ZAVO_SOUNDFONT); music is silent\n");
+    plat::LogLine("no General MIDI SoundFont found (set ZAVO_SOUNDFONT); music is silent");
     return new SilentSynth;
   }
   // FluidSynth's own notices would otherwise go to standard error on every start.
@@ -189,13 +190,13 @@ MidiSynth* MakeMidiSynth() {
   // The follower first: its start reads the default presets, which the live one then shares.
   FluidSynth::Instance ahead, live;
   if (!MakeInstance(font, false, &ahead)) {
-    std::fprintf(stderr, "zavo: the SoundFont %s cannot be loaded; music is silent\n", font.c_str());
+    plat::LogLine("the SoundFont %s cannot be loaded; music is silent", font.c_str());
     return new SilentSynth;
   }
   if (!MakeInstance(font, true, &live)) {
     delete_fluid_synth(ahead.synth);
     delete_fluid_settings(ahead.settings);
-    std::fprintf(stderr, "zavo: the SoundFont %s cannot be loaded; music is silent\n", font.c_str());
+    plat::LogLine("the SoundFont %s cannot be loaded; music is silent", font.c_str());
     return new SilentSynth;
   }
   return new FluidSynth(live, ahead);

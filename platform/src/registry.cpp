@@ -14,6 +14,7 @@
 
 #include "ascii_fold.h"
 #include "platform/files.h"
+#include "platform/log.h"
 
 namespace plat {
 namespace {
@@ -76,7 +77,7 @@ Value* FindValue(Key& key, const std::string& name) {
 }
 
 void Warn(const std::string& text) {
-  std::fprintf(stderr, "zavo95: %s\n", text.c_str());
+  plat::LogLine("%s", text.c_str());
 }
 
 // `what` tells one fault from the next (for a damaged file: its content).
