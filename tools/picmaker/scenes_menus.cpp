@@ -302,9 +302,10 @@ Indexed Options() {
   cairo_t* cr = c.cr();
   VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("indigo", 0.55), pal::Shade("indigo", 0.3)});
   DiagonalStripes(cr, 0, 0, 640, 400, 32, pal::Shade("indigo", 0.7), 0.18);
-  // Gears of blobs in the corners, out of the way of the texts.
-  DrawBlob(cr, 610, 380, 22, kGreen, BlobMood::Blink);
-  DrawBlob(cr, 24, 384, 16, kYellow, BlobMood::Blink);
+  // Blobs in the left margin's corners, whole, out of the way of the panel and its texts (the
+  // right margin is too narrow for one).
+  DrawBlob(cr, 20, 40, 14, kGreen, BlobMood::Blink);
+  DrawBlob(cr, 20, 378, 14, kYellow, BlobMood::Blink);
   PanelStyle s;
   s.rim = Hex(0x0A0A28);
   s.border = Hex(0x8CA0F0);
