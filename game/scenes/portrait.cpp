@@ -9,6 +9,7 @@
 #include "display.h"
 #include "scene_machine.h"
 #include "sound_queue.h"
+#include "picture_ids.h"
 
 const int32_t g_defeated_rects[17][4] = {
     {480, 0, 160, 112}, {500, 0, 140, 112}, {352, 0, 160, 112}, {352, 0, 160, 112}, {352, 0, 160, 112},
@@ -169,7 +170,7 @@ int32_t FrameLength(const SpriteAnim* a) {
 void ResultPortraitLoad(GameContext* ctx) {
   const int32_t n = ctx->result_picture;
   if (n < 0 || n > 16) return;
-  SurfaceLoadBitmap(ctx, spSurfPicture, 1000 + n);
+  SurfaceLoadBitmap(ctx, spSurfPicture, BmpPortrait(n));
   PlayerRecord* p1 = &ctx->players[0];
   std::memset(p1->portrait_anims, 0, sizeof p1->portrait_anims);
   std::memset(p1->portrait_rect, 0, sizeof p1->portrait_rect);

@@ -7,6 +7,7 @@
 #include "platform/window.h"
 
 #include "game_context.h"
+#include "pause.h"
 
 constexpr const char* kAppClassName = "ZAVO for Windows 95";
 constexpr const char* kAppTitle = "ZAVO for Windows95";
@@ -33,14 +34,6 @@ int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_c
 int32_t AppZAVOLoopPass(GameContext* ctx, int32_t* exit_code);
 
 intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-
-/// Clears the input state, plays the pause sound and sets `paused` (1 for a non-zero on).
-int32_t GamePauseSet(GameContext* ctx, int32_t on);
-/// Opens player 1's give-up prompt, or closes it back to the state it interrupted.
-int32_t GiveUpToggle(GameContext* ctx);
-/// Whether Escape or a restore toggles pause: a story, versus or (with a pause button)
-/// two-player match in which a person plays.
-bool PauseConditionHolds(const GameContext* ctx);
 
 /// The debug log does nothing.
 int32_t DebugLogOpen(const char* path);

@@ -188,13 +188,20 @@ bool WaveFormatFromChunk(const uint8_t* d, size_t size, WaveFormat* out) {
 }
 
 SoundDevice* SoundDeviceCreate() {
+  {
+    std::lock_guard<std::mutex> lock(detail::MixerMutex());
+    if (detail::MixerFaultsLocked().noDevice) return nullptr;
+  }
   if (!detail::MixerEnsureStarted()) return nullptr;
   return new SoundDevice;
 }
 
 void SoundDeviceRelease(SoundDevice* device) { delete device; }
 
-bool SoundDeviceSetCooperative(SoundDevice* device, WindowHandle) { return device != nullptr; }
+bool SoundDeviceSetCooperative(SoundDevice* device, WindowHandle) {
+  std::lock_guard<std::mutex> lock(detail::MixerMutex());
+  return device != nullptr && !detail::MixerFaultsLocked().refuseCooperative;
+}
 
 SoundBuffer* SoundBufferCreate(SoundDevice* device, const WaveFormat& f, uint32_t bytes) {
   if (device == nullptr) return nullptr;

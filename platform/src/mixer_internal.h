@@ -53,6 +53,8 @@ struct MixerFaults {
   int failRestores = 0;
   int failLocks = 0;
   uint32_t lockSplit = 0;
+  bool noDevice = false;        // creating the device fails
+  bool refuseCooperative = false;  // setting the cooperative level fails
 };
 std::mutex& MixerMutex();
 MixerFaults& MixerFaultsLocked();

@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/headless_sound.h"
 #include "platform/headless_display.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -122,6 +123,33 @@ TEST_F(StartUpTest, DisplayFailureShowsTheMessageSavesTheSettingsAndEnds) {
   plat::Message m;
   EXPECT_FALSE(plat::GetAppMessage(&m));
   EXPECT_EQ(m.wParam, 0u);
+}
+
+// No sound device, or one that refuses the cooperative level: the start-up message, then the
+// same shut-down as for the display.
+void ExpectSoundStartUpFailure(GameContext* ctx, plat::headless::SoundStartUpFault fault) {
+  plat::headless::TakeMessageBoxes();
+  plat::headless::FailSoundStartUp(fault);
+  EXPECT_EQ(AppZAVOStartUp(ctx, nullptr, 1), 0);
+  plat::headless::FailSoundStartUp(plat::headless::SoundStartUpFault::None);
+  const auto boxes = plat::headless::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "DirectDraw Init FAILED");
+  EXPECT_EQ(ctx->sound_ready, 0);
+  EXPECT_FALSE(plat::IsWindowAlive(ctx->hwnd));
+  EXPECT_TRUE(plat::FileExists(plat::RegistryFilePath())) << "the settings are saved on the way out";
+  EXPECT_EQ(plat::headless::GetDisplayCounts().liveSurfaces, 0u);
+  EXPECT_EQ(plat::headless::LiveSoundBuffers(), 0);
+  plat::Message m;
+  EXPECT_FALSE(plat::GetAppMessage(&m));
+}
+
+TEST_F(StartUpTest, NoSoundDeviceShowsTheMessageAndShutsDown) {
+  ExpectSoundStartUpFailure(ctx, plat::headless::SoundStartUpFault::NoDevice);
+}
+
+TEST_F(StartUpTest, ARefusedCooperativeLevelShowsTheMessageAndShutsDown) {
+  ExpectSoundStartUpFailure(ctx, plat::headless::SoundStartUpFault::CooperativeRefused);
 }
 
 TEST_F(StartUpTest, ASecondInstanceEndsAtOnce) {
