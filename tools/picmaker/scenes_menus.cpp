@@ -468,13 +468,8 @@ Indexed PuzzleSelect() {
     l.edge = k == 0 ? Hex(0x640A28) : Hex(0x0A2864);
     l.edge_width = 2.4;
     DrawLettering(cr, l, 322, y + 19, labels[k]);
-    Lettering m;
-    m.face = Face::Kai;
-    m.size = 13;
-    m.fill = m.fill2 = Hex(0xFFFFFF);
-    m.edge = l.edge;
-    m.edge_width = 1.5;
-    DrawLettering(cr, m, 322, y + 40, sub[k]);
+    // The Ming face's own 16-pixel strike: brush strokes at this size blur on 256 colours.
+    DrawBitmapLettering(cr, Face::Ming, 16, Hex(0xFFFFFF), l.edge, 322, y + 40, sub[k]);
   }
   Figure(cr, 16, 20, 240, 90, 140, Normal(), Pose());
   Expression think = Normal();
