@@ -322,8 +322,10 @@ Indexed Options() {
   SetRgb(cr, Hex(0x0A0A28));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  // Thin guide lines between the rows.
+  // Thin guide lines between the rows. None under BGM TEST: a song's title takes two lines there,
+  // its second in the gap before SOUND TEST, which a line would strike through.
   for (int i = 0; i <= 8; ++i) {
+    if (i == 6) continue;
     double y = 32 * i + 32 + 16 + 0.5;
     cairo_move_to(cr, 56, y + 7);
     cairo_line_to(cr, 616, y + 7);
