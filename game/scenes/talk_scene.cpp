@@ -8,6 +8,7 @@
 #include "platform/log.h"
 
 #include "../../resources/story/talk_layout.h"
+#include "../../resources/story/line_break.h"
 #include "../../resources/story/talk_lines.h"
 #include "bitmaps.h"
 #include "display.h"
@@ -153,14 +154,18 @@ const char* BuildScript(int32_t n, const zavo::story::TalkText& text, Built* b) 
   for (int32_t l = 0; l < text.count; ++l) {
     const zavo::story::TalkLine& line = text.lines[l];
     int32_t glyphs[48];
+    char32_t chars[48];
     int32_t len = 0;
     for (size_t i = 0; i < line.text.size() && len < 24;) {
-      glyphs[len++] = GlyphOf(table, cells, zavo::story::NextChar(line.text, i));
+      chars[len] = zavo::story::NextChar(line.text, i);
+      glyphs[len] = GlyphOf(table, cells, chars[len]);
+      ++len;
     }
     if (len == 0) continue;
-    // Long lines split evenly over two rows.
-    const int32_t w = len <= kBalloonMaxWidth ? len : (len + 1) / 2;
-    const int32_t h = (len + w - 1) / w;
+    // Long lines take two rows, broken where a reader expects it (line_break.h).
+    const int32_t first = len <= kBalloonMaxWidth ? len : zavo::story::FirstRowLength(chars, len, kBalloonMaxWidth);
+    const int32_t w = first > len - first ? first : len - first;
+    const int32_t h = first < len ? 2 : 1;
     const int32_t px_w = 32 * w + 16, px_h = 32 * h + 32;
     const bool player = line.speaker == 0;
     const int32_t bx = player ? 40 : 600 - px_w;
@@ -174,7 +179,12 @@ const char* BuildScript(int32_t n, const zavo::story::TalkText& text, Built* b) 
     // Animation steps come every other 60 Hz frame, about three and a half to a scene tick:
     // the balloon stands until the next line comes.
     for (int32_t v : {ticks * 7 / 2 - 2, w, h, bx, by, tail, 1}) s.Push(v);
-    for (int32_t g = 0; g < w * h; ++g) s.Push(g < len ? glyphs[g] : 0);  // the rest blank
+    for (int32_t g = 0; g < w * h; ++g) {
+      // Row 0 holds the first `first` glyphs, row 1 the rest; the rest of each row is blank.
+      const int32_t at = g < w ? g : first + (g - w);
+      const bool used = g < w ? g < first : at < len;
+      s.Push(used ? glyphs[at] : 0);
+    }
     s.Push(-1);
     s.Entry(pending, player ? 3 : 9, balloon);
     s.Entry(0, player ? 1 : 5, s.Talking(player ? kPlayerTalk : opp_talk, player ? kPlayerQuiet : opp_quiet, head));

@@ -9,6 +9,7 @@
 #include "ending.h"
 #include "engine.h"
 #include "engine_hooks.h"
+#include "fonts.h"
 #include "input.h"
 #include "portrait.h"
 #include "ranking.h"
@@ -54,6 +55,13 @@ void ModesMatchSetUp(GameContext* ctx, int32_t game_mode, int32_t p2_character) 
   ctx->players[0].character = ctx->stage;
   ctx->players[1].character = p2_character;
   PortraitLoadAnims(&ctx->players[1], ctx->stage);
+  // The name plates over the next-pair wells: the demo shows the stage's two fighters, the
+  // person modes their two sides.
+  if (game_mode == MODE_DEMO && ctx->stage >= 0 && ctx->stage <= 15) {
+    FighterLabelsDraw(ctx, g_fighter_labels[0], g_fighter_labels[1 + ctx->stage]);
+  } else if (game_mode != MODE_DEMO) {
+    FighterLabelsDraw(ctx, "1P", "2P");
+  }
 }
 
 int32_t SceneVersusInit(GameContext* ctx) {

@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <cstring>
+
 #include "platform/clock.h"
 #include "platform/crt.h"
 
@@ -225,6 +227,23 @@ int32_t StageTitleDraw(GameContext* ctx) {
   return 1;
 }
 
+int32_t FighterLabelsDraw(GameContext* ctx, const char* left, const char* right) {
+  // Each plate holds four cells; a shorter label sits in its middle.
+  const int32_t plate_x[2] = {240, 337};
+  const char* label[2] = {left, right};
+  for (int32_t s = 0; s < 2; ++s) {
+    const size_t len = std::strlen(label[s]);
+    const int32_t n = len < 4 ? static_cast<int32_t>(len) : 4;
+    const int32_t x = plate_x[s] + kCell * (4 - n) / 2;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t cell = FontCellOf(static_cast<uint8_t>(label[s][k]));
+      if (cell >= 0)
+        SurfaceBlitKeyed(ctx, spSurfBackground, spSurfFont, x + kCell * k, 52, CellRect(kCell * cell, 0, kCell, kCell));
+    }
+  }
+  return 1;
+}
+
 int32_t StageBannerDraw(GameContext* ctx, int32_t stage) {
   if (stage < 0 || stage > 15) return 1;
   auto cell_at = [&](int32_t cell, int32_t x, int32_t y) {
@@ -245,17 +264,12 @@ int32_t StageBannerDraw(GameContext* ctx, int32_t stage) {
   }
   for (int32_t k = 0; k < 9; ++k) cell_at(caption[k], 250 + kCell * k, 156);
 
-  int32_t own_x = 240;
-  int32_t rival_x = 337;
-  if (ctx->game_mode == MODE_STORY && ctx->options.reverse == 1) {
-    own_x = 337;
-    rival_x = 240;
-  }
   const char* own = g_fighter_labels[0];
   const char* rival = g_fighter_labels[1 + stage];
-  for (int32_t k = 0; k < 4; ++k) {
-    cell_at(FontCellOf(static_cast<uint8_t>(own[k])), own_x + kCell * k, 52);
-    cell_at(FontCellOf(static_cast<uint8_t>(rival[k])), rival_x + kCell * k, 52);
+  if (ctx->game_mode == MODE_STORY && ctx->options.reverse == 1) {
+    FighterLabelsDraw(ctx, rival, own);
+  } else {
+    FighterLabelsDraw(ctx, own, rival);
   }
   return 1;
 }

@@ -49,6 +49,8 @@ int32_t GiveUpDraw(GameContext* ctx);
 int32_t StageTitleDraw(GameContext* ctx);
 /// The stage caption and the two fighter labels, in plain surface coordinates.
 int32_t StageBannerDraw(GameContext* ctx, int32_t stage);
+/// Labels of up to four letters on the two name plates above the next-pair wells, centred.
+int32_t FighterLabelsDraw(GameContext* ctx, const char* left, const char* right);
 
 /// The four-letter fighter labels: [0] the player's character, [1 + k] the opponent of stage k.
 extern const char* const g_fighter_labels[17];

@@ -26,6 +26,8 @@ struct NativeWindowInfo {
   int logicalWidth = 640;
   int logicalHeight = 480;
   bool exposed = true;
+  bool presented = false;
+  detail::Viewport viewport;
 };
 
 std::mutex gWindowsMutex;
@@ -97,18 +99,26 @@ int VirtualKeyFromScancode(SDL_Scancode sc) {
 
 void MouseToLogical(uint32_t windowId, int wx, int wy, int* lx, int* ly) {
   SDL_Window* w = SDL_GetWindowFromID(windowId);
-  int ww = 640, wh = 480, lw = 640, lh = 480;
+  int lw = 640, lh = 480;
+  bool presented = false;
+  detail::Viewport v;
   {
     std::lock_guard<std::mutex> lock(gWindowsMutex);
     for (auto& [h, info] : gWindows) {
       if (info.window == w) {
         lw = info.logicalWidth;
         lh = info.logicalHeight;
+        presented = info.presented;
+        v = info.viewport;
       }
     }
   }
-  if (w != nullptr) SDL_GetWindowSize(w, &ww, &wh);
-  detail::WindowToLogical(detail::ComputeViewport(ww, wh, lw, lh), lw, lh, wx, wy, lx, ly);
+  if (!presented) {
+    int ww = 640, wh = 480;
+    if (w != nullptr) sdl::RealDrawableSize(w, &ww, &wh);
+    v = detail::ComputeViewport(ww, wh, lw, lh);
+  }
+  detail::WindowToLogical(v, lw, lh, wx, wy, lx, ly);
 }
 
 void DeliverMouseAt(uint32_t windowId, int wx, int wy) {
@@ -184,7 +194,7 @@ class SdlEvents final : public detail::EventBackend {
       return false;
     }
     std::lock_guard<std::mutex> lock(gWindowsMutex);
-    gWindows[window] = {w, width, height, true};
+    gWindows[window] = {w, width, height, true, false, {}};
     return true;
   }
   void ShowNativeWindow(WindowHandle window) override {
@@ -386,6 +396,15 @@ void SetLogicalSize(WindowHandle window, int width, int height) {
   if (it == gWindows.end()) return;
   it->second.logicalWidth = width;
   it->second.logicalHeight = height;
+  it->second.presented = false;
+}
+
+void SetPresentedViewport(WindowHandle window, const detail::Viewport& viewport) {
+  std::lock_guard<std::mutex> lock(gWindowsMutex);
+  auto it = gWindows.find(window);
+  if (it == gWindows.end()) return;
+  it->second.presented = true;
+  it->second.viewport = viewport;
 }
 
 bool TakeWindowExposed(WindowHandle window) {

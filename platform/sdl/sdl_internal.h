@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/window.h"
+#include "viewport.h"
 
 namespace plat::sdl {
 
@@ -12,6 +13,15 @@ SDL_Window* NativeWindow(WindowHandle window);
 /// The play area's size in window pixels is the drawable size; the display calls this after it
 /// changes how it presents, so that mouse positions map the same way it draws.
 void SetLogicalSize(WindowHandle window, int width, int height);
+
+/// Where the display last put the play area, in the window's real pixels: mouse positions map
+/// through the same place. Until the first present they map through the window's size.
+void SetPresentedViewport(WindowHandle window, const detail::Viewport& viewport);
+
+/// The window's drawable size as the system has it now. SDL's own idea of the size can be
+/// wrong: a full-screen request that no window manager granted leaves SDL believing it got the
+/// whole screen while the window kept its first size.
+void RealDrawableSize(SDL_Window* window, int* width, int* height);
 
 /// True once after the system asked for the window's content to be drawn again (it was
 /// uncovered, resized or restored); the display then presents even an unchanged frame.

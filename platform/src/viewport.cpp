@@ -7,23 +7,21 @@ namespace plat::detail {
 Viewport ComputeViewport(int windowWidth, int windowHeight, int logicalWidth, int logicalHeight) {
   Viewport v;
   if (windowWidth <= 0 || windowHeight <= 0 || logicalWidth <= 0 || logicalHeight <= 0) return v;
-  const int whole = std::min(windowWidth / logicalWidth, windowHeight / logicalHeight);
-  if (whole >= 1) {
-    v.width = logicalWidth * whole;
-    v.height = logicalHeight * whole;
+  if (static_cast<int64_t>(windowWidth) * logicalHeight <= static_cast<int64_t>(windowHeight) * logicalWidth) {
+    v.width = windowWidth;
+    v.height = static_cast<int>(static_cast<int64_t>(windowWidth) * logicalHeight / logicalWidth);
   } else {
-    // Smaller than the play area: shrink with the aspect kept.
-    if (static_cast<int64_t>(windowWidth) * logicalHeight <= static_cast<int64_t>(windowHeight) * logicalWidth) {
-      v.width = windowWidth;
-      v.height = static_cast<int>(static_cast<int64_t>(windowWidth) * logicalHeight / logicalWidth);
-    } else {
-      v.height = windowHeight;
-      v.width = static_cast<int>(static_cast<int64_t>(windowHeight) * logicalWidth / logicalHeight);
-    }
+    v.height = windowHeight;
+    v.width = static_cast<int>(static_cast<int64_t>(windowHeight) * logicalWidth / logicalHeight);
   }
   v.x = (windowWidth - v.width) / 2;
   v.y = (windowHeight - v.height) / 2;
   return v;
+}
+
+int WholeFactor(const Viewport& v, int logicalWidth, int logicalHeight) {
+  if (logicalWidth <= 0 || logicalHeight <= 0) return 1;
+  return std::max(1, std::min(v.width / logicalWidth, v.height / logicalHeight));
 }
 
 void WindowToLogical(const Viewport& v, int logicalWidth, int logicalHeight, int wx, int wy, int* lx, int* ly) {

@@ -3,6 +3,11 @@
 // game fills or repaints have the colours it expects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "mascot_frames.h"
 #include "pictures_test.h"
 
@@ -260,6 +265,40 @@ TEST(Cells, PlacesTheGameFillsOrRepaintsHaveTheirColours) {
     EXPECT_EQ(bmptest::CountIndex(m, {255, 352, 144, 32}, scoreBox), 144 * 32);
     // A falling field's band (y 384-399) is repainted from the field's rows 32-47.
     for (int fx : {31, 415}) EXPECT_TRUE(bmptest::SameRegion(m, {fx, 384, 192, 16}, m, fx, 32)) << "field at " << fx;
+  }
+}
+
+TEST(Cells, PuzzleSelectSubCaptionsAreCrispAndFullSize) {
+  // The small Chinese line under START and CONTINUE: white glyphs at least 14 pixels high, and
+  // beside every white pixel only white or the dark edge, never the blended shades that make
+  // small strokes blotchy on 256 colours.
+  const Bmp8& m = Load(2060);
+  ASSERT_EQ(m.error, "");
+  const int white = bmptest::IndexOf({255, 255, 255});
+  ASSERT_GE(white, 0);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE("button " + std::to_string(k));
+    const int top = 174 + 64 * k + 32, bottom = 174 + 64 * k + 50;
+    int ink_top = bottom, ink_bottom = top, count = 0;
+    std::set<int> beside;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 212; x < 433; ++x) {
+        if (m.at(x, y) != white) continue;
+        ++count;
+        ink_top = std::min(ink_top, y);
+        ink_bottom = std::max(ink_bottom, y);
+        for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+          const uint8_t v = m.at(x + dx, y + dy);
+          if (v != white) beside.insert(v);
+        }
+      }
+    }
+    EXPECT_GT(count, 100);
+    EXPECT_GE(ink_bottom - ink_top + 1, 14);
+    for (int v : beside) {
+      const pal::Rgb c = m.table[static_cast<size_t>(v)];
+      EXPECT_LE(static_cast<int>(std::max({c.r, c.g, c.b})), 0x80) << "index " << v << " beside the strokes";
+    }
   }
 }
 

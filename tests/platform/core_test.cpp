@@ -146,19 +146,23 @@ TEST_F(Headless, KeyTableFollowsKeysAndCanBeOverridden) {
   EXPECT_TRUE(plat::KeyAsyncDown(plat::kVkLeft));
 }
 
-TEST(Viewport, PlayAreaKeepsAspectWithWholeFactorsWhenTheyFit) {
+TEST(Viewport, PlayAreaFillsTheLargestAreaOfItsAspectCentred) {
   struct Case {
     int w, h;
     plat::detail::Viewport expect;
+    int whole;  // the sharp factor before the smooth rest
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},
-      {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {320, 60, 1280, 960}},  // 2x fits, 3x does not: black margins
-      {1024, 768, {192, 144, 640, 480}},
-      {2560, 1440, {320, 0, 1920, 1440}},
-      {320, 240, {0, 0, 320, 240}},  // smaller than the play area: shrunk, aspect kept
-      {400, 480, {0, 90, 400, 300}},
+      {640, 480, {0, 0, 640, 480}, 1},
+      {1280, 960, {0, 0, 1280, 960}, 2},
+      {960, 720, {0, 0, 960, 720}, 1},
+      {1024, 768, {0, 0, 1024, 768}, 1},
+      {1920, 1080, {240, 0, 1440, 1080}, 2},  // wide screen: margins left and right
+      {1000, 700, {33, 0, 933, 700}, 1},
+      {2560, 1440, {320, 0, 1920, 1440}, 3},
+      {1280, 1024, {0, 32, 1280, 960}, 2},  // tall screen: margins above and below
+      {320, 240, {0, 0, 320, 240}, 1},        // smaller than the play area: shrunk, aspect kept
+      {400, 480, {0, 90, 400, 300}, 1},
   };
   for (const Case& c : cases) {
     auto v = plat::detail::ComputeViewport(c.w, c.h, 640, 480);
@@ -166,17 +170,19 @@ TEST(Viewport, PlayAreaKeepsAspectWithWholeFactorsWhenTheyFit) {
     EXPECT_EQ(v.y, c.expect.y) << c.w << "x" << c.h;
     EXPECT_EQ(v.width, c.expect.width) << c.w << "x" << c.h;
     EXPECT_EQ(v.height, c.expect.height) << c.w << "x" << c.h;
+    EXPECT_EQ(plat::detail::WholeFactor(v, 640, 480), c.whole) << c.w << "x" << c.h;
   }
 }
 
 TEST(Viewport, MousePositionsMapToPlayAreaPixels) {
-  auto v = plat::detail::ComputeViewport(1920, 1080, 640, 480);  // 2x at (320, 60)
+  auto v = plat::detail::ComputeViewport(1920, 1080, 640, 480);  // 2.25x at (240, 0)
   struct Case {
     int wx, wy, x, y;
   };
   const Case cases[] = {
-      {320, 60, 0, 0},   {321, 61, 0, 0},     {322, 62, 1, 1},     {1599, 1019, 639, 479},
-      {0, 0, 0, 0},      {1919, 1079, 639, 479}, {960, 540, 320, 240}, {330, 1079, 5, 479},
+      {240, 0, 0, 0},      {242, 2, 0, 0},        {243, 3, 1, 1},   {1679, 1079, 639, 479},
+      {0, 0, 0, 0},        {1919, 1079, 639, 479}, {960, 540, 320, 240}, {250, 1079, 4, 479},
+      {1392, 1023, 512, 454},  // on the quit button of the toolbar
   };
   for (const Case& c : cases) {
     int x = -1, y = -1;

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "demo.h"
+#include "display.h"
+#include "fonts.h"
 #include "frame.h"
+#include "scene_bitmaps.h"
 #include "input.h"
 #include "modes_support.h"
 #include "ranking.h"
@@ -308,6 +311,36 @@ TEST_F(MatchModesTest, TwoPlayerSidesPlayAtOnceWithoutGarbageAndRankOneAfterTheO
   (void)both_waited;  // they finish apart unless their fields top out together
   EXPECT_GE(ctx->records[RANKING_TWO_PLAYER].score[1], 0);
   EXPECT_EQ(ctx->records[RANKING_TWO_PLAYER].score[2], -1);
+}
+
+// ---- Name plates ----------------------------------------------------------------------------
+
+// The plate cell at (x, 52) of the background against the font (bitmap 2007, row 0): a letter
+// shows its cell, a blank leaves the scene picture (drawn 20 pixels lower) as it was.
+bool PlateShows(int32_t picture, int32_t x, char c) {
+  const uint8_t got = shelltest::PixelAt(spSurfBackground, x + 8, 52 + 8);
+  if (c == ' ') return got == shelltest::BitmapPixel(picture, x + 8, 52 + 8 - 20);
+  return got == shelltest::BitmapPixel(2007, 16 * FontCellOf(static_cast<uint8_t>(c)) + 8, 8);
+}
+
+TEST_F(MatchModesTest, NamePlatesCarryTheSidesOrTheDemosFighters) {
+  struct Case {
+    int32_t scene, stage, picture;
+    const char* left;   // four cells from x 240, y 52
+    const char* right;  // four cells from x 337
+  };
+  for (const Case c : {Case{SCENE_VERSUS, 4, 3002, " 1P ", " 2P "}, Case{SCENE_TWO_PLAYER, 0, 3003, " 1P ", " 2P "},
+                       Case{SCENE_DEMO, 5, 3003, g_fighter_labels[0], g_fighter_labels[6]},
+                       Case{SCENE_DEMO, 0, 3003, g_fighter_labels[0], g_fighter_labels[1]}}) {
+    ctx->stage = c.stage;
+    ctx->scene = c.scene;
+    SceneLoadBitmaps(ctx);
+    Enter(c.scene);
+    for (int32_t k = 0; k < 4; ++k) {
+      EXPECT_TRUE(PlateShows(c.picture, 240 + 16 * k, c.left[k])) << c.scene << " left " << k;
+      EXPECT_TRUE(PlateShows(c.picture, 337 + 16 * k, c.right[k])) << c.scene << " right " << k;
+    }
+  }
 }
 
 // ---- Demo -----------------------------------------------------------------------------------

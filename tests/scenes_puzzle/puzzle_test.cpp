@@ -92,7 +92,7 @@ TEST(PuzzleTables, FormatsAndTheStartSettleList) {
 
 TEST(PuzzleTables, HintsFitAndConvertToBig5) {
   const std::pair<int32_t, const char*> given[] = {
-      {0, "簡單的「４＋４＝８」。"}, {1, "要記得２連鎖和同時消滅是不一樣。"}, {10, "沒有。"},
+      {0, "簡單的「４＋４＝８」。"}, {1, "要記得２連鎖和同時消滅是不一樣的。"}, {10, "沒有。"},
       {27, "把兩端的討厭鬼Ｚａｖｏ消滅。"}, {49, "由左起０３５６１０。最後在左端點火。"}};
   for (const auto& [n, text] : given) EXPECT_STREQ(g_puzzle_hints[n], text);
   // The last hint reads the column heights from the left; the left end is the one to light.
@@ -106,6 +106,8 @@ TEST(PuzzleTables, HintsFitAndConvertToBig5) {
     const size_t len = std::strlen(g_puzzle_hints[n]);
     EXPECT_GT(len, 0u);
     EXPECT_LT(len, static_cast<size_t>(kPuzzleHintSlot));
+    // Columns are 行 as Taiwan reads them (直行橫列); 列 would send the player along a row.
+    EXPECT_EQ(std::strstr(g_puzzle_hints[n], "列"), nullptr) << "puzzle " << n + 1;
     char in[kPuzzleHintSlot];
     std::memcpy(in, g_puzzle_hints[n], len);
     char out[256];

@@ -157,4 +157,25 @@ double DrawLettering(cairo_t* cr, const Lettering& l, double cx, double cy, cons
   return b.x_advance;
 }
 
+void DrawBitmapLettering(cairo_t* cr, Face face, int px, Rgb fill, Rgb edge, double cx, double cy,
+                         const std::string& s) {
+  cairo_save(cr);
+  SetBitmapFace(cr, face, px);
+  TextBox b = Measure(cr, s);
+  const double x = std::round(cx - b.width / 2 - b.x_bearing);
+  const double y = std::round(cy - b.height / 2 - b.y_bearing);
+  SetRgb(cr, edge);
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      cairo_move_to(cr, x + dx, y + dy);
+      cairo_show_text(cr, s.c_str());
+    }
+  }
+  SetRgb(cr, fill);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, s.c_str());
+  cairo_restore(cr);
+}
+
 }  // namespace pm

@@ -54,6 +54,11 @@ double DrawLettering(cairo_t* cr, const Lettering& l, double cx, double cy, cons
 // Draws text with its baseline origin at (x, y).
 void DrawLetteringAt(cairo_t* cr, const Lettering& l, double x, double y, const std::string& utf8);
 
+// Small text in two flat colours, centred on (cx, cy) at whole pixels: the glyphs of
+// SetBitmapFace in `fill` inside a one-pixel ring of `edge`.
+void DrawBitmapLettering(cairo_t* cr, Face face, int px, Rgb fill, Rgb edge, double cx, double cy,
+                         const std::string& utf8);
+
 // Deterministic pseudo-random numbers for scattering stars and leaves.
 class Rng {
  public:

@@ -303,9 +303,10 @@ Indexed Options() {
   cairo_t* cr = c.cr();
   VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("indigo", 0.55), pal::Shade("indigo", 0.3)});
   DiagonalStripes(cr, 0, 0, 640, 400, 32, pal::Shade("indigo", 0.7), 0.18);
-  // Gears of blobs in the corners, out of the way of the texts.
-  DrawBlob(cr, 610, 380, 22, kGreen, BlobMood::Blink);
-  DrawBlob(cr, 24, 384, 16, kYellow, BlobMood::Blink);
+  // Blobs in the left margin's corners, whole, out of the way of the panel and its texts (the
+  // right margin is too narrow for one).
+  DrawBlob(cr, 20, 40, 14, kGreen, BlobMood::Blink);
+  DrawBlob(cr, 20, 378, 14, kYellow, BlobMood::Blink);
   PanelStyle s;
   s.rim = Hex(0x0A0A28);
   s.border = Hex(0x8CA0F0);
@@ -322,8 +323,10 @@ Indexed Options() {
   SetRgb(cr, Hex(0x0A0A28));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  // Thin guide lines between the rows.
+  // Thin guide lines between the rows. None under BGM TEST: a song's title takes two lines there,
+  // its second in the gap before SOUND TEST, which a line would strike through.
   for (int i = 0; i <= 8; ++i) {
+    if (i == 6) continue;
     double y = 32 * i + 32 + 16 + 0.5;
     cairo_move_to(cr, 56, y + 7);
     cairo_line_to(cr, 616, y + 7);
@@ -468,13 +471,8 @@ Indexed PuzzleSelect() {
     l.edge = k == 0 ? Hex(0x640A28) : Hex(0x0A2864);
     l.edge_width = 2.4;
     DrawLettering(cr, l, 322, y + 19, labels[k]);
-    Lettering m;
-    m.face = Face::Kai;
-    m.size = 13;
-    m.fill = m.fill2 = Hex(0xFFFFFF);
-    m.edge = l.edge;
-    m.edge_width = 1.5;
-    DrawLettering(cr, m, 322, y + 40, sub[k]);
+    // The Ming face's own 16-pixel strike: brush strokes at this size blur on 256 colours.
+    DrawBitmapLettering(cr, Face::Ming, 16, Hex(0xFFFFFF), l.edge, 322, y + 40, sub[k]);
   }
   Figure(cr, 16, 20, 240, 90, 140, Normal(), Pose());
   Expression think = Normal();

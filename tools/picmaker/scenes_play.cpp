@@ -89,11 +89,11 @@ void BackdropArena(cairo_t* cr) {
   }
   SetRgb(cr, Hex(0xFFE6B4), 0.14);
   cairo_fill(cr);
-  // Cheering blobs in the stands.
-  Rng rng(3002);
-  for (int k = 0; k < 9; ++k) {
-    double x = 238 + k * 20 + rng.Uniform(-2, 2);
-    DrawBlob(cr, x, 388 - (k % 2) * 6, 9, 1 + (k % 5), k % 3 ? BlobMood::Happy : BlobMood::Surprised);
+  // Cheering blobs either side of the SCORE word, in the gap between the portrait window and the
+  // score panel (under the panel they would show only as a cut-off row).
+  const double cheer_x[4] = {252, 276, 364, 388};
+  for (int k = 0; k < 4; ++k) {
+    DrawBlob(cr, cheer_x[k], 296 - (k % 2) * 2, 9, 1 + k + (k > 1), k % 3 ? BlobMood::Happy : BlobMood::Surprised);
   }
 }
 

@@ -238,7 +238,7 @@ Indexed NumberBox() {
 Indexed RankingSheet() {
   Canvas c(416, 256);
   cairo_t* cr = c.cr();
-  const char* captions[2] = {"故事模式　排行榜", "雙人對戰　排行榜"};  // table 1, table 0
+  const char* captions[2] = {"故事模式　排行榜", "雙人模式　排行榜"};  // table 1, table 0
   for (int k = 0; k < 2; ++k) {
     double y = 32 * k;
     // A ribbon banner.

@@ -25,7 +25,8 @@ const char* Pattern(Face f) {
 
 struct Fonts {
   FT_Library lib = nullptr;
-  std::map<std::pair<Face, bool>, cairo_font_face_t*> faces;
+  // Keyed by face and load mode: 0 unhinted outlines, 1 hinted outlines, 2 embedded bitmaps.
+  std::map<std::pair<Face, int>, cairo_font_face_t*> faces;
 
   Fonts() {
     if (FT_Init_FreeType(&lib) != 0) {
@@ -35,8 +36,8 @@ struct Fonts {
     FcInit();
   }
 
-  cairo_font_face_t* Get(Face f, bool hinted) {
-    auto it = faces.find({f, hinted});
+  cairo_font_face_t* Get(Face f, int mode) {
+    auto it = faces.find({f, mode});
     if (it != faces.end()) return it->second;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(Pattern(f)));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -58,9 +59,9 @@ struct Fonts {
     FcPatternDestroy(match);
     FcPatternDestroy(pat);
     // The FreeType face lives as long as the program; Cairo holds its own reference.
-    cairo_font_face_t* cf =
-        cairo_ft_font_face_create_for_ft_face(face, hinted ? FT_LOAD_TARGET_LIGHT : FT_LOAD_NO_HINTING);
-    faces[{f, hinted}] = cf;
+    const int flags[3] = {FT_LOAD_NO_HINTING, FT_LOAD_TARGET_LIGHT, FT_LOAD_TARGET_MONO};
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, flags[mode]);
+    faces[{f, mode}] = cf;
     return cf;
   }
 };
@@ -73,12 +74,23 @@ Fonts& Lib() {
 }  // namespace
 
 void SetFace(cairo_t* cr, Face face, double size, bool hinted) {
-  cairo_set_font_face(cr, Lib().Get(face, hinted));
+  cairo_set_font_face(cr, Lib().Get(face, hinted ? 1 : 0));
   cairo_set_font_size(cr, size);
   cairo_font_options_t* fo = cairo_font_options_create();
   cairo_font_options_set_hint_style(fo, hinted ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr, fo);
+  cairo_font_options_destroy(fo);
+}
+
+void SetBitmapFace(cairo_t* cr, Face face, int px) {
+  cairo_set_font_face(cr, Lib().Get(face, 2));
+  cairo_set_font_size(cr, px);
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_FULL);
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
+  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
   cairo_set_font_options(cr, fo);
   cairo_font_options_destroy(fo);
 }

@@ -18,6 +18,11 @@ enum class Face {
 // grid, for small glyph cells.
 void SetFace(cairo_t* cr, Face face, double size, bool hinted = false);
 
+// Selects the face at a pixel size for two-colour glyphs: the font's own bitmap strike where it
+// has one at that size (AR PL UMing: 11 to 16 px), else hinted outlines without anti-aliasing.
+// Drawn with cairo_show_text at whole-pixel origins, small Chinese text stays crisp on 8 bits.
+void SetBitmapFace(cairo_t* cr, Face face, int px);
+
 struct TextBox {
   double x_bearing, y_bearing, width, height, x_advance;
 };
