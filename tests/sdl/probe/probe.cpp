@@ -3,7 +3,8 @@
 // test can see a post from another thread wake the loop.
 //
 // With "box STYLE CAPTION TEXT [owner]" it shows one message box instead (over a window of its
-// own with "owner"), prints "answer N", then what the window was sent meanwhile, then "end".
+// own with "owner"), prints "answer N", then with a window what it is sent until it is closed,
+// then "end".
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -59,7 +60,9 @@ int RunBox(int argc, char** argv) {
   std::printf("answer %d\n", static_cast<int>(r));
   std::fflush(stdout);
   plat::Message m;
-  while (plat::PeekAppMessage(&m, true) && m.id != plat::kMsgQuit) plat::DispatchAppMessage(m);
+  if (gWindow != 0) {
+    while (plat::GetAppMessage(&m)) plat::DispatchAppMessage(m);  // until the window is closed
+  }
   std::printf("end\n");
   std::fflush(stdout);
   plat::PlatformShutdown();
