@@ -258,9 +258,66 @@ class SdlEvents final : public detail::EventBackend {
   MessageBoxResult ShowBox(WindowHandle owner, const char* text, const char* caption, MessageBoxStyle style) override {
     SDL_Window* parent = sdl::NativeWindow(owner);
     // A full-screen window would hide the box.
-    if (parent != nullptr && (SDL_GetWindowFlags(parent) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      SDL_SetWindowFullscreen(parent, 0);
+    const bool fullScreen = parent != nullptr && (SDL_GetWindowFlags(parent) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullScreen) SDL_SetWindowFullscreen(parent, 0);
+    // The box is also written to standard error, so it is seen even where no box can open.
+    std::fprintf(stderr, "zavo95: %s: %s\n", caption, text);
+    MessageBoxResult answer = MessageBoxResult::Ok;
+    bool quit = false;
+    // While the box is up the owner takes no input and no change of focus (the focus only
+    // moves within the program); everything else about the windows is kept for later.
+    auto other = [&](const SDL_Event& e) {
+      if (e.type == gWakeEvent) {
+        gWakePending.store(false);
+        return false;
+      }
+      if (e.type == SDL_QUIT) {  // asked to end (a signal, the session): the box gives way
+        quit = true;
+        return true;
+      }
+      if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_CLOSE:
+          case SDL_WINDOWEVENT_ENTER:
+          case SDL_WINDOWEVENT_LEAVE: return false;
+          default: Translate(e); return false;
+        }
+      }
+      return false;
+    };
+    if (sdl::RunMessageBox(parent, fullScreen, text, caption, style, other, &answer)) {
+      gShiftSides[0] = gShiftSides[1] = gControlSides[0] = gControlSides[1] = false;
+      detail::KeyStateReset();  // keys let go of while the box had them
+      if (quit) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof(e));
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+      }
+      return answer;
     }
+    return ShowSystemBox(parent, text, caption, style);
+  }
+  void ShowPointer(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  bool MakeFixedWindow(WindowHandle window, int width, int height) override {
+    return detail::SdlMakeFixedDesktopWindow(window, width, height);
+  }
+  bool SetNativeWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height) override {
+    return detail::SdlSetWindowIcon(window, argb, width, height);
+  }
+  uint64_t MonotonicMicros() override {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
+  }
+  void SleepMicros(uint64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+  uint32_t WallSeconds() override { return static_cast<uint32_t>(std::time(nullptr)); }
+
+ private:
+  // SDL's own box, where ours cannot be made; it draws ASCII only, so its buttons are English.
+  static MessageBoxResult ShowSystemBox(SDL_Window* parent, const char* text, const char* caption,
+                                        MessageBoxStyle style) {
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     auto add = [&](MessageBoxResult r, const char* label, Uint32 flags) {
@@ -294,8 +351,6 @@ class SdlEvents final : public detail::EventBackend {
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = -1;
-    // The box is also written to standard error, so it is seen even where no box can open.
-    std::fprintf(stderr, "zavo95: %s: %s\n", caption, text);
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
       std::fprintf(stderr, "zavo95: the message box cannot be shown: %s\n", SDL_GetError());
       return fallback;
@@ -303,21 +358,7 @@ class SdlEvents final : public detail::EventBackend {
     if (pressed < 0) return fallback;
     return static_cast<MessageBoxResult>(pressed);
   }
-  void ShowPointer(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
-  bool MakeFixedWindow(WindowHandle window, int width, int height) override {
-    return detail::SdlMakeFixedDesktopWindow(window, width, height);
-  }
-  bool SetNativeWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height) override {
-    return detail::SdlSetWindowIcon(window, argb, width, height);
-  }
-  uint64_t MonotonicMicros() override {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
-  }
-  void SleepMicros(uint64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
-  uint32_t WallSeconds() override { return static_cast<uint32_t>(std::time(nullptr)); }
 
- private:
   void Translate(const SDL_Event& e) {
     if (e.type == gWakeEvent) {
       gWakePending.store(false);

@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/window.h"
 #include "viewport.h"
 
@@ -26,6 +28,13 @@ void RealDrawableSize(SDL_Window* window, int* width, int* height);
 /// True once after the system asked for the window's content to be drawn again (it was
 /// uncovered, resized or restored); the display then presents even an unchanged frame.
 bool TakeWindowExposed(WindowHandle window);
+
+/// Shows the platform's own modal box (sdl_message_box.cpp), centred on owner (or the screen
+/// when null, or the owner's display when it has just left full screen), and runs its event loop until it is answered. Events that belong to neither
+/// the box nor the keyboard and mouse go to other; when that returns true the box ends with
+/// its escape answer. False when the box cannot be made (no video, no font, no window).
+bool RunMessageBox(SDL_Window* owner, bool ownerLeftFullScreen, const char* text, const char* caption,
+                   MessageBoxStyle style, const std::function<bool(const SDL_Event&)>& other, MessageBoxResult* answer);
 
 }  // namespace plat::sdl
 

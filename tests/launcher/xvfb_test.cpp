@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "launcher_support.h"
@@ -17,8 +18,9 @@ namespace {
 
 using launcher_test::ScratchFolder;
 
+const char kTitle[] = "ざぼざぼセレクタ";
 // How the SDL backend writes a box of the launcher's title to standard error.
-const std::string kBoxLine = std::string("zavo95: ") + "ざぼざぼセレクタ" + ": " + "ディスクに次のものが見つかりません。";
+const std::string kBoxLine = std::string("zavo95: ") + kTitle + ": " + "ディスクに次のものが見つかりません。";
 
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
@@ -187,12 +189,51 @@ TEST(LauncherOnScreen, StartsWithoutItsDataFolderAndSaysWhatIsMissing) {
   ASSERT_GT(launcher, 0);
   // The box is written to standard error as it opens.
   const bool said = WaitFor([&] { return launcher_test::ReadText(log).find(kBoxLine) != std::string::npos; }, 10000);
-  const std::string window = screen.Run("xdotool search --classname '^ZAVOSEL$'");
+  // And it is on the screen: a window of the launcher's title beside the launcher's own 390 x 480.
+  std::string window, box;
+  auto look = [&] {
+    window.clear();
+    box.clear();
+    std::istringstream ids(screen.Run("xdotool search --classname '^ZAVOSEL$'"));
+    for (std::string id; std::getline(ids, id);) {
+      if (screen.Run("xdotool getwindowname " + id) != std::string(kTitle) + "\n") continue;
+      const bool main = screen.Run("xdotool getwindowgeometry " + id).find("Geometry: 390x480") != std::string::npos;
+      (main ? window : box) = id;
+    }
+    return !window.empty() && !box.empty();
+  };
+  const bool shown = said && WaitFor(look, 10000);
+  int black = 0;
+  if (shown && zavo_test::ProgramExists("import") && zavo_test::ProgramExists("convert")) {
+    // Its text drawn in black on the grey face.
+    const std::string png = work / "box.png", raw = work / "box.rgb";
+    WaitFor(
+        [&] {
+          screen.Run("import -window " + box + " " + png);
+          black = 0;
+          if (std::system(("convert " + png + " -depth 8 rgb:" + raw).c_str()) != 0) return false;
+          const std::vector<uint8_t> rgb = launcher_test::ReadBytes(raw);
+          for (size_t i = 0; i + 2 < rgb.size(); i += 3) black += rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
+          return black > 200;
+        },
+        5000);
+    EXPECT_GT(black, 200);
+  }
+  // Return answers it: the box goes and the launcher stays.
+  bool gone = false;
+  if (shown) {
+    WaitFor([&] { return screen.Run("xdotool getwindowfocus") == box + "\n"; }, 5000);
+    screen.Run("xdotool key Return");
+    gone = WaitFor([&] { return !look() && !window.empty() && box.empty(); }, 5000);
+  }
+  const bool alive = ::waitpid(launcher, nullptr, WNOHANG) == 0;
   ::kill(launcher, SIGTERM);
   ::waitpid(launcher, nullptr, 0);
   const std::string text = launcher_test::ReadText(log);
   ASSERT_TRUE(said) << text;
-  EXPECT_FALSE(window.empty());
+  ASSERT_TRUE(shown) << "no box on the screen; log:\n" << text;
+  EXPECT_TRUE(gone) << text;
+  EXPECT_TRUE(alive) << text;
   for (const char* part : {"DAT2\\ZAVO95.EXE", "DAT2\\libzavoplatform.so", "DAT1\\ZAVO.EXE", "ZAINSCD.EXE"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
   }

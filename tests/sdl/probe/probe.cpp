@@ -1,9 +1,14 @@
 // Opens a real window through the SDL backend and prints every message it receives, one a line,
 // until it is closed or told to quit. A thread posts a message after the window is up, so the
 // test can see a post from another thread wake the loop.
+//
+// With "box STYLE CAPTION TEXT [owner]" it shows one message box instead (over a window of its
+// own with "owner"), prints "answer N", then with a window what it is sent until it is closed,
+// then "end".
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/platform.h"
@@ -39,9 +44,35 @@ intptr_t Proc(plat::WindowHandle w, uint32_t id, uintptr_t wParam, intptr_t lPar
   return plat::DefaultWindowProc(w, id, wParam, lParam);
 }
 
+int RunBox(int argc, char** argv) {
+  if (argc < 5) return 4;
+  plat::MessageBoxStyle style = plat::MessageBoxStyle::Ok;
+  if (std::strcmp(argv[2], "okcancel") == 0) style = plat::MessageBoxStyle::OkCancel;
+  if (std::strcmp(argv[2], "yesno") == 0) style = plat::MessageBoxStyle::YesNo;
+  if (!plat::PlatformInit(plat::BackendKind::Sdl)) return 2;
+  if (argc > 5 && std::strcmp(argv[5], "owner") == 0) {
+    plat::RegisterWindowClass("zavo probe", Proc, 0);
+    gWindow = plat::CreateAppWindow("zavo probe", "probe", 640, 480);
+    if (gWindow == 0) return 3;
+    plat::ShowAppWindow(gWindow);
+  }
+  const plat::MessageBoxResult r = plat::ShowMessageBox(gWindow, argv[4], argv[3], style);
+  std::printf("answer %d\n", static_cast<int>(r));
+  std::fflush(stdout);
+  plat::Message m;
+  if (gWindow != 0) {
+    while (plat::GetAppMessage(&m)) plat::DispatchAppMessage(m);  // until the window is closed
+  }
+  std::printf("end\n");
+  std::fflush(stdout);
+  plat::PlatformShutdown();
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "box") == 0) return RunBox(argc, argv);
   if (!plat::PlatformInit(plat::BackendKind::Sdl)) return 2;
   plat::RegisterWindowClass("zavo probe", Proc, 0);
   gWindow = plat::CreateAppWindow("zavo probe", "probe", 640, 480);
