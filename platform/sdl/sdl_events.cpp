@@ -261,7 +261,7 @@ class SdlEvents final : public detail::EventBackend {
     const bool fullScreen = parent != nullptr && (SDL_GetWindowFlags(parent) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (fullScreen) SDL_SetWindowFullscreen(parent, 0);
     // The box is also written to standard error, so it is seen even where no box can open.
-    std::fprintf(stderr, "zavo95: %s: %s\n", caption, text);
+    plat::LogLine("%s: %s", caption, text);
     MessageBoxResult answer = MessageBoxResult::Ok;
     bool quit = false;
     // While the box is up the owner takes no input and no change of focus (the focus only
@@ -352,7 +352,7 @@ class SdlEvents final : public detail::EventBackend {
     data.buttons = buttons;
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-      std::fprintf(stderr, "zavo95: the message box cannot be shown: %s\n", SDL_GetError());
+      plat::LogLine("the message box cannot be shown: %s", SDL_GetError());
       return fallback;
     }
     if (pressed < 0) return fallback;

@@ -20,7 +20,7 @@ using launcher_test::ScratchFolder;
 
 const char kTitle[] = "ざぼざぼセレクタ";
 // How the SDL backend writes a box of the launcher's title to standard error.
-const std::string kBoxLine = std::string("zavo95: ") + kTitle + ": " + "ディスクに次のものが見つかりません。";
+const std::string kBoxLine = std::string("zavosel: ") + kTitle + ": " + "ディスクに次のものが見つかりません。";
 
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 
@@ -72,6 +73,7 @@ int RunBox(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::SetLogName("zavo95");  // the probe stands in for the game
   if (argc > 1 && std::strcmp(argv[1], "box") == 0) return RunBox(argc, argv);
   if (!plat::PlatformInit(plat::BackendKind::Sdl)) return 2;
   plat::RegisterWindowClass("zavo probe", Proc, 0);
