@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -25,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using zavo_test::RunOn;
-using zavo_test::Sleep;
 using zavo_test::WaitFor;
 
 // 200 bytes of ranking records: table 0 (two-player) with low scores, table 1 zero.
@@ -73,8 +72,9 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   for (const char* tool : {"xdotool", "import", "convert"}) {
     if (!zavo_test::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
   }
+  // The test program depends on the disc: the game is always there.
   const fs::path game_dir = fs::path(ZAVO_BIN_DIR) / ".." / "disc" / "DAT2";
-  if (!fs::exists(game_dir / "ZAVO95.EXE")) GTEST_SKIP() << "the game is not built";
+  ASSERT_TRUE(fs::exists(game_dir / "ZAVO95.EXE")) << game_dir;
   zavo_test::Xvfb x("1024x768x24");
   if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
   const std::string& d = x.display();
@@ -96,47 +96,57 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
     ::waitpid(pid, nullptr, 0);
     FAIL() << "no game window";
   }
-  Sleep(2500);  // the title's fade-in
-  auto key = [&](const char* k, int after_ms) {
-    RunOn(d, std::string("xdotool keydown ") + k);
-    Sleep(110);
-    RunOn(d, std::string("xdotool keyup ") + k);
-    Sleep(after_ms);
+  zavo_test::GameScreen screen(d, window, cfg);
+  // The pointer rests on the window, away from the menus, so the keys go to it.
+  screen.MovePointer(600, 20);
+  std::vector<uint8_t> before, now;
+  ASSERT_TRUE(screen.WaitForFirstScreen(&now, 20000)) << "the title never showed";
+  // A key that leaves a screen is let go long before the next screen can read keys.
+  auto leave = [&](const char* k, const char* what) {
+    before = now;
+    screen.Tap(k, 150);
+    return screen.WaitForNextScreen(before, &now, 20000) ? ::testing::AssertionSuccess()
+                                                         : ::testing::AssertionFailure() << "no " << what;
   };
   // Is the name-entry overlay on player 2's side? The start of "YOUR NAME?" is light on the
   // dark field, over the two left columns, which the pairs dropped straight down never reach.
   auto overlay_shown = [&] {
-    const std::string png = (cfg / "shot.png").string();
-    RunOn(d, "import -window " + window + " " + png);
-    const std::string out = RunOn(d, "convert " + png + " -crop 32x16+432+212 +repage -colorspace Gray -format '%[fx:maxima]' info:");
-    return !out.empty() && std::atof(out.c_str()) > 0.7;
+    if (!screen.Shot(&now)) return false;
+    double light = 0;
+    for (int y = 212; y < 228; ++y)
+      for (int x = 432; x < 464; ++x)
+        for (int c = 0; c < 3; ++c) light = std::max(light, now[(static_cast<size_t>(y) * 640 + x) * 3 + c] / 255.0);
+    return light > 0.7;
   };
 
-  key("Return", 1800);  // title: to the main menu
-  key("KP_2", 300);
-  key("KP_2", 300);
-  key("Return", 1800);  // two-player mode
-  key("Return", 600);   // player 2 joins
-  key("KP_2", 300);
-  key("KP_2", 300);
-  key("Return", 600);  // level 5: the game starts at 90000
-  // Every pair dropped at once until the field tops out and the name is asked for.
+  ASSERT_TRUE(leave("Return", "main menu"));
+  screen.Tap("KP_2");
+  screen.Tap("KP_2");
+  ASSERT_TRUE(leave("Return", "two-player screen"));
+  screen.Tap("Return");  // player 2 joins
+  screen.Tap("KP_2");
+  screen.Tap("KP_2");
+  screen.Tap("Return");  // level 5: the game starts at 90000
+  // Each pair pushed down for a few steps at a time until the field tops out and the name is
+  // asked for. A hold of 120 ms (about seven steps) ends before a held key could move the first
+  // letter of a name entry that opened during it (the tenth step after the game ends).
   bool asked = false;
-  for (int i = 0; i < 40 && !asked; ++i) {
-    RunOn(d, "xdotool keydown KP_2");
-    Sleep(500);
-    RunOn(d, "xdotool keyup KP_2");
-    asked = WaitFor(overlay_shown, 500);
+  for (int i = 0; i < 400 && !asked; ++i) {
+    screen.Tap("KP_2", 120);
+    asked = overlay_shown();
   }
   ASSERT_TRUE(asked) << "no name entry on player 2's side";
-  key("KP_8", 250);  // blank
-  key("KP_8", 250);  // Z
-  key("Return", 250);
-  key("Return", 250);
-  key("KP_2", 250);  // B
-  key("Return", 600);
+  screen.Keep("name_entry.png");
+  screen.Tap("KP_8");  // blank
+  screen.Tap("KP_8");  // Z
+  screen.Tap("Return");
+  screen.Tap("Return");
+  screen.Tap("KP_2");  // B
+  // The last letter decided: the row is written and player 2's side shows "press start" again.
+  screen.Tap("Return");
+  ASSERT_TRUE(WaitFor([&] { return !overlay_shown(); }, 20000)) << "the name entry did not end";
   // The quit button of the toolbar.
-  RunOn(d, "xdotool mousemove --window " + window + " 512 455 click 1");
+  screen.Click(512, 455);
   int status = 0;
   const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10000);
   if (!ended) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_on_screen.h"
 #include "xvfb.h"
@@ -23,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using zavo_test::RunOn;
 using zavo_test::Sleep;
 using zavo_test::WaitFor;
 
@@ -35,11 +35,12 @@ std::string ReadFile(const fs::path& file) {
 }
 
 TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
-  for (const char* tool : {"xdotool", "import"}) {
+  for (const char* tool : {"xdotool", "import", "convert"}) {
     if (!zavo_test::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
   }
+  // The test program depends on the disc: the game is always there.
   const fs::path game_dir = fs::path(ZAVO_BIN_DIR) / ".." / "disc" / "DAT2";
-  if (!fs::exists(game_dir / "ZAVO95.EXE")) GTEST_SKIP() << "the game is not built";
+  ASSERT_TRUE(fs::exists(game_dir / "ZAVO95.EXE")) << game_dir;
   zavo_test::Xvfb x("1024x768x24");
   if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
   const std::string& d = x.display();
@@ -56,41 +57,48 @@ TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
     ::waitpid(pid, nullptr, 0);
     FAIL() << "no game window";
   }
-  RunOn(d, "xdotool mousemove --window " + window + " 300 150");
-  Sleep(2500);  // the title's fade-in
-  auto key = [&](const char* k, int hold_ms, int after_ms) {
-    RunOn(d, std::string("xdotool keydown ") + k);
-    Sleep(hold_ms);
-    RunOn(d, std::string("xdotool keyup ") + k);
-    Sleep(after_ms);
+  zavo_test::GameScreen screen(d, window, cfg);
+  // The pointer rests on the window, away from the menus, so the keys go to it.
+  screen.MovePointer(600, 20);
+  std::vector<uint8_t> before, now;
+  ASSERT_TRUE(screen.WaitForFirstScreen(&now, 20000)) << "the title never showed";
+  // A key that leaves a screen is let go long before the next screen can read keys.
+  auto leave = [&](const char* k, const char* what) {
+    before = now;
+    screen.Tap(k, 150);
+    return screen.WaitForNextScreen(before, &now, 20000) ? ::testing::AssertionSuccess()
+                                                         : ::testing::AssertionFailure() << "no " << what;
   };
-  auto shot = [&](const char* name) { RunOn(d, "import -window root " + (cfg / name).string()); };
 
-  key("Return", 110, 1800);  // title -> main menu
-  for (int i = 0; i < 4; ++i) key("KP_2", 110, 250);
-  key("Return", 110, 2200);  // options
-  key("KP_6", 110, 250);     // VS.COM LEVEL: HARD
-  key("KP_2", 110, 250);
-  key("KP_6", 110, 250);     // PLAY SIDE: RIGHT
-  for (int i = 0; i < 8; ++i) key("KP_2", 110, 250);  // down to START BUTTON TO MENU
-  shot("options.png");
-  key("Return", 110, 2200);  // stored, back to the main menu
-  for (int i = 0; i < 3; ++i) key("KP_2", 110, 250);
-  key("Return", 110, 2200);  // puzzle select
-  key("Return", 110, 2800);  // START: the first puzzle's hint
-  shot("hint1.png");
-  key("Return", 110, 2500);  // play
-  key("Return", 110, 800);   // press start
-  // Puzzle 1: four pairs, each turned with its child to the left and put in columns 1 and 2.
+  ASSERT_TRUE(leave("Return", "main menu"));
+  for (int i = 0; i < 4; ++i) screen.Tap("KP_2");
+  ASSERT_TRUE(leave("Return", "option screen"));
+  screen.Tap("KP_6");  // VS.COM LEVEL: HARD
+  screen.Tap("KP_2");
+  screen.Tap("KP_6");  // PLAY SIDE: RIGHT
+  for (int i = 0; i < 8; ++i) screen.Tap("KP_2");  // down to START BUTTON TO MENU
+  ASSERT_TRUE(screen.Shot(&now));
+  screen.Keep("options.png");
+  ASSERT_TRUE(leave("Return", "main menu: the options stored"));
+  for (int i = 0; i < 3; ++i) screen.Tap("KP_2");
+  ASSERT_TRUE(leave("Return", "puzzle select"));
+  ASSERT_TRUE(leave("Return", "hint of the first puzzle"));
+  screen.Keep("hint1.png");
+  ASSERT_TRUE(leave("Return", "puzzle play"));
+  before = now;
+  screen.Tap("Return");  // press start
+  // Puzzle 1: four pairs, each turned with its child to the left and put in columns 1 and 2,
+  // then pushed down until the next pair comes (or, after the last, the next puzzle's hint).
   for (int i = 0; i < 4; ++i) {
-    key("a", 60, 300);
-    key("KP_4", 60, 300);
-    key("KP_2", 450, 1600);
+    screen.Tap("a");
+    screen.Tap("KP_4");
+    screen.Tap("KP_2", 450);
+    if (i < 3) Sleep(1600);
   }
-  Sleep(3500);
-  shot("hint2.png");
+  ASSERT_TRUE(screen.WaitForNextScreen(before, &now, 30000)) << "the puzzle was not solved";
+  screen.Keep("hint2.png");
 
-  RunOn(d, "xdotool mousemove --window " + window + " 512 455 click 1");  // quit
+  screen.Click(512, 455);  // quit
   int status = 0;
   const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10000);
   if (!ended) {

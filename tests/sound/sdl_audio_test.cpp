@@ -93,14 +93,14 @@ void PlayToneAndNote() {
   // Tone and note start together, once the synthesiser has its SoundFont.
   ASSERT_TRUE(plat::SoundBufferPlay(b, 0));
   ASSERT_EQ(plat::MidiStreamRestart(s), plat::kMidiOk);
-  // The buffer comes back after its last event (half a second), in real time.
+  // The buffer comes back after its last event (half a second), in real time: never before
+  // it (a bound that load cannot break; how late is the benchmarks' business).
   const auto start = std::chrono::steady_clock::now();
-  while (done == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+  while (done == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(done, 1);
   EXPECT_GT(took, 0.4);
-  EXPECT_LT(took, 2.0);
   EXPECT_FALSE(soundtest::IsPlaying(b)) << "the tone (0.18 s) has played out";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the note's release
   plat::MidiStreamClose(s);

@@ -34,7 +34,8 @@ class Xvfb {
         std::string disp = ":" + std::to_string(n);
         freopen("/dev/null", "w", stderr);
         freopen("/dev/null", "w", stdout);
-        execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr);
+        // -r: no key auto-repeat, so a key held by a test sends one press, as the test means.
+        execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-r", nullptr);
         _exit(127);
       }
       for (int i = 0; i < 100; ++i) {
