@@ -87,15 +87,25 @@ TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
   ASSERT_TRUE(leave("Return", "puzzle play"));
   before = now;
   screen.Tap("Return");  // press start
+  Sleep(700);             // the first pair comes
   // Puzzle 1: four pairs, each turned with its child to the left and put in columns 1 and 2,
-  // then pushed down until the next pair comes (or, after the last, the next puzzle's hint).
+  // then pushed down; the next pair comes once the last has settled.
   for (int i = 0; i < 4; ++i) {
-    screen.Tap("a");
-    screen.Tap("KP_4");
+    screen.Tap("a", 60);
+    Sleep(200);
+    screen.Tap("KP_4", 60);
+    Sleep(200);
     screen.Tap("KP_2", 450);
-    if (i < 3) Sleep(1600);
+    if (i < 3) Sleep(1500);
   }
   ASSERT_TRUE(screen.WaitForNextScreen(before, &now, 30000)) << "the puzzle was not solved";
+  // The quit button answers once the hint has been written out and the screen stands still.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        before = now;
+        return screen.Shot(&now) && zavo_test::GameScreen::Changed(before, now) == 0.0;
+      },
+      30000));
   screen.Keep("hint2.png");
 
   screen.Click(512, 455);  // quit
