@@ -113,12 +113,13 @@ class GameScreen {
 
   /// A key held for hold_ms and let go, then up for a while so that the next key is a new press.
   /// The game reads arrows and keypad digits once a step (sixty a second): a hold of 90 ms is a
-  /// few steps, shorter than the menus' and the play's first repeat (8 and 11 steps).
+  /// few steps, shorter than the menus' and the play's first repeat (11 and 8 steps); the key
+  /// then stays up for 200 ms so that a stalled game still sees it up before the next press.
   void Tap(const std::string& key, int hold_ms = 90) const {
     RunOn(display_, "xdotool keydown " + key);
     Sleep(hold_ms);
     RunOn(display_, "xdotool keyup " + key);
-    Sleep(90);
+    Sleep(200);
   }
   void Click(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
   void MovePointer(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y)); }
