@@ -99,52 +99,53 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   zavo_test::GameScreen screen(d, window, cfg);
   // The pointer rests on the window, away from the menus, so the keys go to it.
   screen.MovePointer(600, 20);
-  std::vector<uint8_t> before, now;
-  ASSERT_TRUE(screen.WaitForFirstScreen(&now, 20000)) << "the title never showed";
-  // A key that leaves a screen is let go long before the next screen can read keys.
-  auto leave = [&](const char* k, const char* what) {
-    before = now;
-    screen.Tap(k, 150);
-    return screen.WaitForNextScreen(before, &now, 20000) ? ::testing::AssertionSuccess()
-                                                         : ::testing::AssertionFailure() << "no " << what;
-  };
-  // Is the name-entry overlay on player 2's side? The start of "YOUR NAME?" is light on the
-  // dark field, over the two left columns, which the pairs dropped straight down never reach.
-  auto overlay_shown = [&] {
-    if (!screen.Shot(&now)) return false;
-    double light = 0;
-    for (int y = 212; y < 228; ++y)
-      for (int x = 432; x < 464; ++x)
-        for (int c = 0; c < 3; ++c) light = std::max(light, now[(static_cast<size_t>(y) * 640 + x) * 3 + c] / 255.0);
-    return light > 0.7;
+  using Picture = std::vector<uint8_t>;
+  using zavo_test::GameScreen;
+  Picture now;
+  ASSERT_TRUE(screen.WaitForFirstScreen(&now, 60000)) << "the title never showed";
+  // Player 2's level list: the marker beside row k (levels 1, 3 and 5) of "SELECT LEVEL".
+  auto level_list = [](const Picture& p) { return GameScreen::Ink(p, 420, 40, 620, 66) > 100; };
+  auto marker_at = [](const Picture& p, int k) { return GameScreen::Ink(p, 437, 120 + 65 * k, 458, 141 + 65 * k) > 40; };
+  // The name entry on player 2's side: "YOUR NAME?" and three letter places under it; a place
+  // not reached yet shows a wide bar on its top row, a letter does not, a blank shows nothing.
+  auto overlay_shown = [](const Picture& p) { return GameScreen::Ink(p, 432, 212, 464, 228) > 20; };
+  auto slot_ink = [](const Picture& p, int k) { return GameScreen::Ink(p, 481 + 16 * k, 240, 495 + 16 * k, 262); };
+  auto slot_letter = [](const Picture& p, int k) {
+    for (int y = 240; y < 262; ++y) {
+      const int row = GameScreen::Ink(p, 481 + 16 * k, y, 495 + 16 * k, y + 1);
+      if (row > 0) return row < 8;  // the first lit row: narrow for a letter, wide for the bar
+    }
+    return false;
   };
 
-  ASSERT_TRUE(leave("Return", "main menu"));
-  screen.Tap("KP_2");
-  screen.Tap("KP_2");
-  ASSERT_TRUE(leave("Return", "two-player screen"));
-  screen.Tap("Return");  // player 2 joins
-  screen.Tap("KP_2");
-  screen.Tap("KP_2");
-  screen.Tap("Return");  // level 5: the game starts at 90000
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no main menu";
+  ASSERT_TRUE(screen.MenuTo(2, &now)) << "the highlight did not reach the two-player row";
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no two-player screen";
+  ASSERT_TRUE(screen.Press("Return", level_list)) << "player 2 did not join";
+  ASSERT_TRUE(screen.Press("KP_2", [&](const Picture& p) { return marker_at(p, 1); }));
+  ASSERT_TRUE(screen.Press("KP_2", [&](const Picture& p) { return marker_at(p, 2); }));
+  // Level 5: the game starts at 90000.
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return !level_list(p); })) << "no game";
   // Each pair pushed down for a few steps at a time until the field tops out and the name is
-  // asked for. A hold of 120 ms (about seven steps) ends before a held key could move the first
-  // letter of a name entry that opened during it (the tenth step after the game ends).
+  // asked for. A press of at most six steps that spans the game's end moves no letter.
   bool asked = false;
-  for (int i = 0; i < 400 && !asked; ++i) {
-    screen.Tap("KP_2", 120);
-    asked = overlay_shown();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (!asked && std::chrono::steady_clock::now() < deadline) {
+    screen.Tap("KP_2");
+    zavo_test::Sleep(100);
+    asked = screen.Shot(&now) && overlay_shown(now);
   }
   ASSERT_TRUE(asked) << "no name entry on player 2's side";
   screen.Keep("name_entry.png");
-  screen.Tap("KP_8");  // blank
-  screen.Tap("KP_8");  // Z
-  screen.Tap("Return");
-  screen.Tap("Return");
-  screen.Tap("KP_2");  // B
+  // Z (up from A through the blank), A as it stands, and a blank (up once from A).
+  ASSERT_TRUE(screen.Press("KP_8", [&](const Picture& p) { return slot_ink(p, 0) < 5; })) << "no blank";
+  ASSERT_TRUE(screen.Press("KP_8", [&](const Picture& p) { return slot_ink(p, 0) > 20; })) << "no Z";
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return slot_letter(p, 1); })) << "no second letter";
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return slot_letter(p, 2); })) << "no third letter";
+  ASSERT_TRUE(screen.Press("KP_8", [&](const Picture& p) { return slot_ink(p, 2) < 5; })) << "no blank";
+  screen.Keep("name_typed.png");
   // The last letter decided: the row is written and player 2's side shows "press start" again.
-  screen.Tap("Return");
-  ASSERT_TRUE(WaitFor([&] { return !overlay_shown(); }, 20000)) << "the name entry did not end";
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return !overlay_shown(p); })) << "the name entry did not end";
   // The quit button of the toolbar.
   screen.Click(512, 455);
   int status = 0;
@@ -160,7 +161,7 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   EXPECT_GE(Le32(rec, 60), 90000) << "player 2's game took row 0";
   EXPECT_EQ(Le32(rec, 0), 25);  // Z
   EXPECT_EQ(Le32(rec, 4), 0);   // A
-  EXPECT_EQ(Le32(rec, 8), 1);   // B
+  EXPECT_EQ(Le32(rec, 8), 26);  // blank
   EXPECT_EQ(Le32(rec, 64), 5000) << "the old row 0 moved down";
   std::error_code ec;
   fs::remove_all(cfg, ec);

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using zavo_test::Sleep;
 using zavo_test::WaitFor;
 
 std::string ReadFile(const fs::path& file) {
@@ -60,43 +59,76 @@ TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
   zavo_test::GameScreen screen(d, window, cfg);
   // The pointer rests on the window, away from the menus, so the keys go to it.
   screen.MovePointer(600, 20);
-  std::vector<uint8_t> before, now;
-  ASSERT_TRUE(screen.WaitForFirstScreen(&now, 20000)) << "the title never showed";
-  // A key that leaves a screen is let go long before the next screen can read keys.
-  auto leave = [&](const char* k, const char* what) {
-    before = now;
-    screen.Tap(k, 150);
-    return screen.WaitForNextScreen(before, &now, 20000) ? ::testing::AssertionSuccess()
-                                                         : ::testing::AssertionFailure() << "no " << what;
+  using Picture = std::vector<uint8_t>;
+  using zavo_test::GameScreen;
+  Picture before, now;
+  ASSERT_TRUE(screen.WaitForFirstScreen(&now, 60000)) << "the title never showed";
+  // The option screen's rows of text (eight settings, then "RANKING INITIALIZE" and "START
+  // BUTTON TO MENU"); the chosen one blinks between orange and the others' light blue.
+  int row = 0;
+  auto row_top = [](int k) { return k < 8 ? 52 + 32 * k : (k == 8 ? 356 : 388); };
+  auto orange_in = [&](const Picture& p, int k) {
+    int n = 0;
+    for (int y = row_top(k); y < row_top(k) + 15; ++y)
+      for (int x = 40; x < 620; ++x) {
+        const uint8_t* c = p.data() + (static_cast<size_t>(y) * 640 + x) * 3;
+        if (c[0] > 200 && c[1] > 110 && c[1] < 200 && c[2] < 100) ++n;
+      }
+    return n > 20;
   };
+  // The text of the chosen row's value, lit pixels whatever colour they blink in.
+  auto value_lit = [&](const Picture& p) {
+    std::vector<bool> lit;
+    for (int y = row_top(row); y < row_top(row) + 15; ++y)
+      for (int x = 330; x < 620; ++x) lit.push_back(GameScreen::Ink(p, x, y, x + 1, y + 1) > 0);
+    return lit;
+  };
+  auto option_down = [&] {
+    ++row;
+    return screen.Press("KP_2", [&](const Picture& p) { return orange_in(p, row); });
+  };
+  auto option_right = [&] {
+    if (!screen.Shot(&now)) return false;
+    const std::vector<bool> was = value_lit(now);
+    return screen.Press("KP_6", [&](const Picture& p) {
+      const std::vector<bool> is = value_lit(p);
+      int differ = 0;
+      for (size_t i = 0; i < is.size(); ++i) differ += is[i] != was[i];
+      return differ > 20;
+    });
+  };
+  // The puzzle's field, six columns of 32 pixels from x = 32: is there a blob in column c
+  // near the top, where pairs come in (the stack of this puzzle never gets that high)?
+  auto high = [](const Picture& p, int c) { return GameScreen::Ink(p, 38 + 32 * c, 0, 58 + 32 * c, 112) > 40; };
+  auto pair_came = [&](const Picture& p) { return high(p, 2) && !high(p, 0) && !high(p, 1); };
 
-  ASSERT_TRUE(leave("Return", "main menu"));
-  for (int i = 0; i < 4; ++i) screen.Tap("KP_2");
-  ASSERT_TRUE(leave("Return", "option screen"));
-  screen.Tap("KP_6");  // VS.COM LEVEL: HARD
-  screen.Tap("KP_2");
-  screen.Tap("KP_6");  // PLAY SIDE: RIGHT
-  for (int i = 0; i < 8; ++i) screen.Tap("KP_2");  // down to START BUTTON TO MENU
-  ASSERT_TRUE(screen.Shot(&now));
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no main menu";
+  ASSERT_TRUE(screen.MenuTo(4, &now)) << "the highlight did not reach the options row";
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no option screen";
+  ASSERT_TRUE(option_right()) << "VS.COM LEVEL did not become HARD";
+  ASSERT_TRUE(option_down());
+  ASSERT_TRUE(option_right()) << "PLAY SIDE did not become RIGHT";
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(option_down()) << "down to START BUTTON TO MENU, step " << i;
   screen.Keep("options.png");
-  ASSERT_TRUE(leave("Return", "main menu: the options stored"));
-  for (int i = 0; i < 3; ++i) screen.Tap("KP_2");
-  ASSERT_TRUE(leave("Return", "puzzle select"));
-  ASSERT_TRUE(leave("Return", "hint of the first puzzle"));
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no main menu: the options stored";
+  ASSERT_TRUE(screen.MenuTo(3, &now)) << "the highlight did not reach the puzzle row";
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no puzzle select";
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no hint of the first puzzle";
   screen.Keep("hint1.png");
-  ASSERT_TRUE(leave("Return", "puzzle play"));
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no puzzle play";
   before = now;
-  screen.Tap("Return");  // press start
-  Sleep(700);             // the first pair comes
+  ASSERT_TRUE(screen.Press("Return", pair_came)) << "no first pair";  // press start
   // Puzzle 1: four pairs, each turned with its child to the left and put in columns 1 and 2,
   // then pushed down; the next pair comes once the last has settled.
   for (int i = 0; i < 4; ++i) {
-    screen.Tap("a", 60);
-    Sleep(200);
-    screen.Tap("KP_4", 60);
-    Sleep(200);
-    screen.Tap("KP_2", 450);
-    if (i < 3) Sleep(1500);
+    ASSERT_TRUE(screen.Press("a", [&](const Picture& p) { return high(p, 1) && high(p, 2); })) << "pair " << i << " not turned";
+    ASSERT_TRUE(screen.Press("KP_4", [&](const Picture& p) { return high(p, 0) && high(p, 1) && !high(p, 2); }))
+        << "pair " << i << " not moved";
+    ASSERT_TRUE(screen.Press("KP_2", [&](const Picture& p) { return !high(p, 0) && !high(p, 1); }))
+        << "pair " << i << " not pushed down";
+    if (i < 3) {
+      ASSERT_TRUE(WaitFor([&] { return screen.Shot(&now) && pair_came(now); }, 30000)) << "no pair " << i + 1;
+    }
   }
   ASSERT_TRUE(screen.WaitForNextScreen(before, &now, 30000)) << "the puzzle was not solved";
   // The quit button answers once the hint has been written out and the screen stands still.

@@ -1,6 +1,9 @@
 // The real game on a private X server, for the tests that play it with real key presses: runs
 // commands against the display, starts the built game from its disc folder and finds its window.
 #pragma once
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,37 +92,124 @@ inline std::string FindGameWindow(const std::string& display, int ms) {
 }
 
 
-/// The game's window as the tests see it: screenshots scaled back to the game's 640 x 480
-/// (whatever size the window has), and keys given as a person gives them.
+/// The game's window as the tests see it: pictures read straight from the X server and
+/// scaled back to the game's 640 x 480 (whatever size the window has), and keys given through
+/// the server's test extension, as a keyboard gives them. Both are quick, so a key can be let
+/// go within a step or two of the game showing that it read it.
 class GameScreen {
  public:
   GameScreen(std::string display, std::string window, std::filesystem::path folder)
-      : display_(std::move(display)), window_(std::move(window)), folder_(std::move(folder)) {}
+      : display_(std::move(display)), window_(std::move(window)), folder_(std::move(folder)) {
+    x_ = XOpenDisplay(display_.c_str());
+    id_ = std::strtoul(window_.c_str(), nullptr, 0);
+    if (void* xtst = ::dlopen("libXtst.so.6", RTLD_NOW)) {
+      fake_key_ = reinterpret_cast<FakeKey>(::dlsym(xtst, "XTestFakeKeyEvent"));
+    }
+  }
+  ~GameScreen() {
+    Keep("last.png");  // what the test saw last, for a person to look at when it failed
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
 
-  /// The window's picture as 640 x 480 RGB; false when the screenshot failed.
+  /// The window's picture as 640 x 480 RGB; false when it could not be read.
   bool Shot(std::vector<uint8_t>* rgb) const {
-    const std::string png = (folder_ / "shot.png").string(), raw = (folder_ / "shot.rgb").string();
-    RunOn(display_, "import -window " + window_ + " " + png);
-    RunOn(display_, "convert " + png + " -sample '640x480!' -depth 8 rgb:" + raw);
-    const std::string bytes = ReadAll(raw);
-    rgb->assign(bytes.begin(), bytes.end());
-    return rgb->size() == 640u * 480u * 3u;
+    rgb->clear();
+    if (x_ == nullptr || id_ == 0) return false;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(x_, id_, &a) == 0 || a.width <= 0 || a.height <= 0) return false;
+    XImage* im = XGetImage(x_, id_, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                           ZPixmap);
+    if (im == nullptr) return false;
+    rgb->resize(640u * 480u * 3u);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const unsigned long p = XGetPixel(im, x * a.width / 640, y * a.height / 480);
+        uint8_t* o = rgb->data() + (static_cast<size_t>(y) * 640 + x) * 3;
+        o[0] = static_cast<uint8_t>((p & im->red_mask) >> Shift(im->red_mask));
+        o[1] = static_cast<uint8_t>((p & im->green_mask) >> Shift(im->green_mask));
+        o[2] = static_cast<uint8_t>((p & im->blue_mask) >> Shift(im->blue_mask));
+      }
+    }
+    XDestroyImage(im);
+    last_ = *rgb;
+    return true;
   }
-  /// Keeps the last screenshot under name in the folder, for a person to look at.
+  /// Keeps the last picture under name (a .png) in the folder, for a person to look at.
   void Keep(const std::string& name) const {
-    std::error_code ec;
-    std::filesystem::copy_file(folder_ / "shot.png", folder_ / name, std::filesystem::copy_options::overwrite_existing, ec);
+    if (last_.size() != 640u * 480u * 3u) return;
+    const std::string ppm = (folder_ / "shot.ppm").string();
+    {
+      std::ofstream out(ppm, std::ios::binary);
+      out << "P6\n640 480\n255\n";
+      out.write(reinterpret_cast<const char*>(last_.data()), static_cast<std::streamsize>(last_.size()));
+    }
+    RunOn(display_, "convert " + ppm + " " + (folder_ / name).string());
   }
 
-  /// A key held for hold_ms and let go, then up for a while so that the next key is a new press.
-  /// The game reads arrows and keypad digits once a step (sixty a second): a hold of 90 ms is a
-  /// few steps, shorter than the menus' and the play's first repeat (11 and 8 steps); the key
-  /// then stays up for 200 ms so that a stalled game still sees it up before the next press.
-  void Tap(const std::string& key, int hold_ms = 90) const {
-    RunOn(display_, "xdotool keydown " + key);
+  /// A key goes down (true) or up, as the keyboard sends it (no auto-repeat on the test server).
+  void Key(const std::string& key, bool down) const {
+    const KeyCode code = x_ != nullptr ? XKeysymToKeycode(x_, XStringToKeysym(key.c_str())) : 0;
+    if (fake_key_ != nullptr && code != 0) {
+      fake_key_(x_, code, down ? True : False, 0);
+      XSync(x_, False);
+    } else {
+      RunOn(display_, std::string("xdotool ") + (down ? "keydown " : "keyup ") + key);
+    }
+  }
+  /// A press whose effect shows: the key is held until done() holds for the window's picture
+  /// (at least three steps, 50 ms), then let go and kept up until the game has drawn twice
+  /// more, so the next press is a new one; false when the effect never showed within ms. A
+  /// press the game has not read yet is still held, so a stalled game cannot lose it, and the
+  /// key goes up within a step or two of the effect, long before a menu's or the play's repeat
+  /// (the eighth step of a hold) could move anything again. A key that was never seen up
+  /// between two presses (a game stalled across the gap) reads as held: after a while without
+  /// the effect it is let go and pressed anew, unless the effect showed meanwhile.
+  bool Press(const std::string& key, const std::function<bool(const std::vector<uint8_t>&)>& done,
+             int ms = 30000) const {
+    std::vector<uint8_t> now;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    bool seen = false;
+    while (!seen && elapsed() < std::chrono::milliseconds(ms)) {
+      const auto down = std::chrono::steady_clock::now();
+      Key(key, true);
+      while (!seen && std::chrono::steady_clock::now() - down < std::chrono::milliseconds(2000)) {
+        seen = Shot(&now) && done(now);
+        if (!seen) Sleep(2);
+      }
+      const auto held = std::chrono::steady_clock::now() - down;
+      if (held < std::chrono::milliseconds(50)) std::this_thread::sleep_for(std::chrono::milliseconds(50) - held);
+      Key(key, false);
+      Settle();
+      if (!seen) seen = Shot(&now) && done(now);
+    }
+    return seen;
+  }
+  /// Waits, after a key went up, until the game has drawn two new pictures (it stepped with the
+  /// key up), at least 60 ms; a screen that stands still lets it go after 400 ms.
+  void Settle() const {
+    std::vector<uint8_t> last, now;
+    const auto start = std::chrono::steady_clock::now();
+    Shot(&last);
+    int changes = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400)) {
+      Sleep(5);
+      if (Shot(&now) && now != last) {
+        ++changes;
+        last.swap(now);
+      }
+      if (changes >= 2 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(60)) break;
+    }
+  }
+  /// A key held for hold_ms and let go, for input whose effect the test does not look at (the
+  /// pairs pushed down until the field tops out): 100 ms is at most six steps, shorter than any
+  /// repeat, so it moves things once however the press lands.
+  void Tap(const std::string& key, int hold_ms = 100) const {
+    Key(key, true);
     Sleep(hold_ms);
-    RunOn(display_, "xdotool keyup " + key);
-    Sleep(200);
+    Key(key, false);
   }
   void Click(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
   void MovePointer(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y)); }
@@ -138,6 +228,56 @@ class GameScreen {
     }
     return static_cast<double>(differ) / (640.0 * 440.0);
   }
+  /// How many pixels of the box [x0, x1) x [y0, y1) are bright (some channel above 140): text,
+  /// markers and blobs on the game's dark fields, whatever colour they blink in.
+  static int Ink(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * 640 + x) * 3;
+        if (std::max({p[0], p[1], p[2]}) > 140) ++n;
+      }
+    return n;
+  }
+  /// The share of pixels in a box that differ clearly between two pictures.
+  static double ChangedIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1,
+                          int y1) {
+    if (a.size() != b.size() || a.empty()) return 1.0;
+    size_t differ = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const size_t i = (static_cast<size_t>(y) * 640 + x) * 3;
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int{a[i + c]} - int{b[i + c]}));
+        if (d > 8) ++differ;
+      }
+    return static_cast<double>(differ) / ((x1 - x0) * (y1 - y0));
+  }
+  /// The main menu's highlighted row (0 to 4, 40 pixels apart), or -1.
+  static int MenuRow(const std::vector<uint8_t>& rgb) {
+    for (int k = 0; k < 5; ++k) {
+      const uint8_t* p = rgb.data() + (static_cast<size_t>(147 + 40 * k) * 640 + 445) * 3;
+      if (p[0] > 200 && p[2] < 150) return k;
+    }
+    return -1;
+  }
+  /// Leaves a screen with a press: the key goes up as soon as the fade-out has begun, so it is
+  /// never held into the next screen, which then stands faded in (its picture in *now).
+  bool Leave(const std::string& key, std::vector<uint8_t>* now, int ms = 30000) const {
+    const std::vector<uint8_t> before = *now;
+    if (!Press(key, [&](const std::vector<uint8_t>& p) { return Changed(before, p) > 0.3; }, ms)) return false;
+    return WaitForNextScreen(before, now, ms);
+  }
+  /// Moves the main menu's highlight to row by single presses of the keypad's 2, each one
+  /// waited for.
+  bool MenuTo(int row, std::vector<uint8_t>* now, int ms = 30000) const {
+    for (int i = 0; i < 5 && Shot(now) && MenuRow(*now) != row; ++i) {
+      const int from = MenuRow(*now);
+      if (from < 0) return false;
+      if (!Press("KP_2", [&](const std::vector<uint8_t>& p) { return MenuRow(p) == (from + 1) % 5; }, ms)) return false;
+    }
+    return Shot(now) && MenuRow(*now) == row;
+  }
   static bool Near(const std::vector<uint8_t>& rgb, int x, int y, int r, int g, int b) {
     const size_t i = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3;
     return std::abs(rgb[i] - r) <= 4 && std::abs(rgb[i + 1] - g) <= 4 && std::abs(rgb[i + 2] - b) <= 4;
@@ -155,8 +295,21 @@ class GameScreen {
   }
 
  private:
+  using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
+  static int Shift(unsigned long mask) {
+    int n = 0;
+    while (mask != 0 && (mask & 1u) == 0) {
+      mask >>= 1;
+      ++n;
+    }
+    return n;
+  }
   std::string display_, window_;
   std::filesystem::path folder_;
+  Display* x_ = nullptr;
+  Window id_ = 0;
+  FakeKey fake_key_ = nullptr;
+  mutable std::vector<uint8_t> last_;
 };
 
 }  // namespace zavo_test
