@@ -1,5 +1,3 @@
 # The computer player's planning time per decision.
-if(TARGET zavocom)
-  add_executable(com_bench ${CMAKE_CURRENT_SOURCE_DIR}/com_bench.cpp)
-  target_link_libraries(com_bench PRIVATE zavocom zavoengine)
-endif()
+add_executable(com_bench ${CMAKE_CURRENT_SOURCE_DIR}/com_bench.cpp)
+target_link_libraries(com_bench PRIVATE zavocom zavoengine)

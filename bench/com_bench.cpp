@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -79,21 +78,7 @@ void FillMidGame(PlayerRecord* p, std::mt19937& rng) {
   FieldUpdateLinks(p);
 }
 
-void Link(GameContext* ctx) {
-  for (int32_t k = 0; k < 2; ++k) {
-    PlayerRecord* p = &ctx->players[k];
-    std::memset(p, 0, sizeof *p);
-    p->opponent = &ctx->players[1 - k];
-    p->context = ctx;
-    p->player_index = k;
-    p->next_state = kNoState;
-    p->rank_slot = -1;
-    p->pivot_slot = kNoSlot;
-    p->child_slot = kNoSlot;
-    p->rotate_command = CMD_NO_ROTATE;
-    BlobTableClear(p);
-  }
-}
+void Link(GameContext* ctx) { PlayerRecordsSetUp(ctx); }
 
 double Plan(PlayerRecord* p) {
   p->state = PSTATE_PRE_SPAWN;

@@ -40,15 +40,10 @@ void FillMidGame(PlayerRecord* p, std::mt19937& rng) {
 
 void SetUpRound(GameContext* ctx, std::mt19937& rng) {
   PairListShuffle(ctx);
+  PlayerRecordsSetUp(ctx);
   for (int32_t k = 0; k < 2; ++k) {
     PlayerRecord* p = &ctx->players[k];
-    std::memset(p, 0, sizeof *p);
-    p->opponent = &ctx->players[1 - k];
-    p->context = ctx;
-    p->player_index = k;
     p->level = 2;
-    p->next_state = kNoState;
-    p->rank_slot = -1;
     PlayerSpeedInit(ctx, k);
     FillMidGame(p, rng);
     p->gaming = 1;

@@ -1,23 +1,15 @@
 # The disc image folder: launcher at the root, the game and what it opens by bare name in DAT2.
-# Each part that exists is copied after it is built; the target "disc" collects them.
+# Each part is copied after it is built; the target "disc" collects them.
 add_custom_target(disc ALL)
 set(_disc_cmds
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZAVO_DISC_DIR}/DAT1
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZAVO_DISC_DIR}/DAT2/DIRECTX)
+add_dependencies(disc zavoplatform zavomidi zavo95 zavosel)
 foreach(t zavoplatform zavomidi)
-  if(TARGET ${t})
-    add_dependencies(disc ${t})
-    list(APPEND _disc_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${t}> ${ZAVO_DISC_DIR}/DAT2/)
-  endif()
+  list(APPEND _disc_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${t}> ${ZAVO_DISC_DIR}/DAT2/)
 endforeach()
-if(TARGET zavo95)
-  add_dependencies(disc zavo95)
-  list(APPEND _disc_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zavo95> ${ZAVO_DISC_DIR}/DAT2/ZAVO95.EXE)
-endif()
-if(TARGET zavosel)
-  add_dependencies(disc zavosel)
-  list(APPEND _disc_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zavosel> ${ZAVO_DISC_DIR}/)
-endif()
+list(APPEND _disc_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zavo95> ${ZAVO_DISC_DIR}/DAT2/ZAVO95.EXE)
+list(APPEND _disc_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zavosel> ${ZAVO_DISC_DIR}/)
 # Songs and loose sounds are made by the content targets, which add themselves to this list.
 get_property(_disc_files GLOBAL PROPERTY ZAVO_DISC_DAT2_FILES)
 get_property(_disc_deps GLOBAL PROPERTY ZAVO_DISC_DEPENDS)

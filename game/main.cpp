@@ -11,10 +11,8 @@
 #include "scenes.h"
 
 int main(int argc, char** argv) {
-  if (!plat::PlatformInit(plat::BackendFromEnvironment())) {
-    std::fprintf(stderr, "ZAVO95: the display, sound and input could not be set up.\n");
-    return 0;
-  }
+  // The platform has said on standard error why it could not start (no display, for one).
+  if (!plat::PlatformInit(plat::BackendFromEnvironment())) return kExitCannotStart;
   ScenesInstall();
   FieldDrawInstallHooks();
   ComInstallHooks();

@@ -31,6 +31,7 @@ constexpr int kCmdButtonCount = 5;
 
 constexpr uint32_t kMsgBindRecord = plat::kMsgUser + 1;
 constexpr uint32_t kMsgCloseRequest = plat::kMsgUser + 4;
+constexpr uint32_t kMsgCheckDisc = plat::kMsgUser + 5;
 
 constexpr int kClientWidth = 390;
 constexpr int kClientHeight = 480;
@@ -96,6 +97,11 @@ extern plat::SetupResult (*g_system_setup)(const std::string& folder, std::strin
 
 extern const char kLauncherTitle[];
 extern const char kRestartText[];
+extern const char kCannotStartText[];
+extern const char kMissingText[];
+/// WinMain's exit code when the launcher does not open: 0 beside the game or another launcher,
+/// non-zero when it could not start.
+extern int32_t g_sel_exit_code;
 
 // ---- ZSELMAIN -----------------------------------------------------------------------------
 
@@ -109,6 +115,9 @@ int32_t AppExecute(const std::string& folder, const std::string& program);
 int32_t exist_file(const std::string& path);
 int32_t FileCopy(const std::string& Moto, const std::string& Saki);
 int32_t store_files();
+/// Says in a box (and on standard error) which parts of the disc the buttons need are missing.
+/// 1 when none is.
+int32_t CheckDiscParts(_SelecterInfo* info);
 /// Asks for a paint once (several requests before it is done make one).
 void SelInvalidate(_SelecterInfo* info);
 /// The resource lookup of the launcher's own program.

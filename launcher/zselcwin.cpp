@@ -126,11 +126,15 @@ int32_t AppZAVOCreateMainWnd(_SelecterInfo* info) {
     if (name != nullptr && plat::FindLiveWindowClass(name, false)) return 0;
   }
   // Another launcher: that one comes to the front (restored when minimised), this one goes.
-  if (plat::FindLiveWindowClass(szAppName, true)) return 0;
+  if (!plat::ClaimWindowClass(szAppName, true)) return 0;
+  g_sel_exit_code = 1;  // from here, not opening is a failure
   // Fails only when the class is registered already in this process, which is as good.
   plat::RegisterWindowClass(szAppName, AppZAVOSelecterWndProc, 1);
   const plat::WindowHandle window = plat::CreateAppWindow(szAppName, kLauncherTitle, kClientWidth, kClientHeight);
-  if (window == 0) return 0;
+  if (window == 0) {
+    std::fprintf(stderr, "ZAVOSEL: the window cannot be opened\n");
+    return 0;
+  }
   info->hwdKTMain = window;
   plat::SetWindowLongValue(window, 0, reinterpret_cast<intptr_t>(info));
   plat::MakeFixedDesktopWindow(window, kClientWidth, kClientHeight);
@@ -146,6 +150,7 @@ int32_t AppZAVOCreateMainWnd(_SelecterInfo* info) {
     info->hwdKTMain = 0;
     return 0;
   }
+  g_sel_exit_code = 0;
   return 1;
 }
 

@@ -4,10 +4,11 @@
 // Every path on the disc is built from the disc root (the folder the launcher lies in) and the
 // disc's fixed folder names; names are written as the disc writes them and looked up without
 // regard to case. The Windows system folder is the per-user stand-in of sysfolder.h.
-#include <unistd.h>
+#include <errno.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 
 #include "platform/desktop.h"
@@ -27,6 +28,9 @@ bool (*g_start_program)(const std::string& path, const std::string& folder, std:
 plat::SetupResult (*g_system_setup)(const std::string& folder, std::string* why_not) = plat::InstallSystemFiles;
 
 const char kLauncherTitle[] = "ざぼざぼセレクタ";
+const char kCannotStartText[] = "プログラムを起動できませんでした。";
+const char kMissingText[] = "ディスクに次のものが見つかりません。ディスクの内容を確かめてください。";
+int32_t g_sel_exit_code = 0;
 // Said instead of restarting the machine, which a launcher has no business doing.
 const char kRestartText[] =
     "DirectX のセットアップを終えるには、コンピュータの再起動が必要です。\n"
@@ -35,13 +39,6 @@ const char kRestartText[] =
 namespace {
 
 plat::ResourceData FindOwnResource(const char* type, int number) { return plat::FindResource(type, number); }
-
-std::string OwnPath() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return {};
-  return std::string(buf, static_cast<size_t>(n));
-}
 
 // A path on the disc: the root followed by the disc's own name for it ("\\DAT2\\...").
 std::string DiscPath(const char* name) { return szModuleDrive + name; }
@@ -67,6 +64,41 @@ bool CheckDirectX(_SelecterInfo* info) {
   return true;
 }
 
+// What the buttons need of the disc, as " NAME NAME ..." of the parts that are not there.
+std::string MissingDiscParts() {
+  static const char* const kParts[] = {
+      "\\DAT2\\ZAVO95.EXE",  "\\DAT2\\libzavoplatform.so", "\\DAT2\\libzavomidi.so", "\\DAT2\\MSVCRT40.DLL",
+      "\\DAT2\\DIRECTX",     "\\DAT2\\SETUP.EXE",          "\\DAT1\\ZAVO.EXE",      "\\DAT1\\WING",
+      "\\ZAINSCD.EXE",
+  };
+  std::string missing;
+  for (const char* part : kParts) {
+    const std::string path = DiscPath(part);
+    std::error_code ec;
+    if (!plat::FileExists(path) && !std::filesystem::is_directory(plat::ResolvePath(path), ec))
+      missing += std::string(" ") + (part + 1);
+  }
+  return missing;
+}
+
+}  // namespace
+
+int32_t CheckDiscParts(_SelecterInfo* info) {
+  const std::string missing = MissingDiscParts();
+  if (missing.empty()) return 1;
+  std::fprintf(stderr, "ZAVOSEL: missing on the disc:%s\n", missing.c_str());
+  std::string text = kMissingText;
+  for (size_t at = 0, next; at < missing.size(); at = next) {
+    next = missing.find(' ', at + 1);
+    if (next == std::string::npos) next = missing.size();
+    text += "\n" + missing.substr(at + 1, next - at - 1);
+  }
+  plat::ShowMessageBox(info->hwdKTMain, text.c_str(), kLauncherTitle);
+  return 0;
+}
+
+namespace {
+
 _SelecterInfo* RecordOf(plat::WindowHandle window) {
   if (spMainInfo != nullptr) return spMainInfo;
   // Not bound yet: the window's own pointer serves (a close that comes first must still free it).
@@ -82,14 +114,17 @@ const SelModule g_own_module = {FindOwnResource};
 int32_t WinMain(const SelModule* instance, void* previous_instance, const char* command_line, int32_t show_cmd) {
   (void)previous_instance;
   (void)command_line;
-  szModulePath = OwnPath();
+  szModulePath = plat::JoinPath(plat::ProgramFolder(), program_invocation_short_name);
   szModuleDrive = plat::ProgramFolder();
   if (szModuleDrive == "/") szModuleDrive.clear();  // "\\DAT2" then makes "/DAT2"
+  g_sel_exit_code = 0;
   _SelecterInfo* info = AppZAVOInit(instance);
-  if (info == nullptr) return 0;
+  if (info == nullptr) return g_sel_exit_code;
   info->itCmdShow = show_cmd;
   plat::ShowAppWindow(info->hwdKTMain);
   SelInvalidate(info);
+  // After the first paint, so that the box stands over the drawn window.
+  plat::PostAppMessage(info->hwdKTMain, kMsgCheckDisc, 0, 0);
   plat::Message m;
   while (plat::GetAppMessage(&m)) plat::DispatchAppMessage(m);
   return static_cast<int32_t>(m.wParam);
@@ -172,6 +207,9 @@ intptr_t AppZAVOSelecterWndProc(plat::WindowHandle window, uint32_t message, uin
     case plat::kMsgCommand:
       if (spMainInfo != nullptr) AppZAVOMsgCmd(spMainInfo, wParam);
       return 0;
+    case kMsgCheckDisc:
+      if (spMainInfo != nullptr) CheckDiscParts(spMainInfo);
+      return 0;
     case kMsgCloseRequest:
       plat::DestroyAppWindow(window);
       return 0;
@@ -222,14 +260,18 @@ int32_t AppZAVOMsgCmd(_SelecterInfo* info, uintptr_t command) {
 
 int32_t AppExecute(const std::string& folder, const std::string& program) {
   std::string why;
-  // Nothing is shown when a program cannot be started; the line is for whoever looks.
-  if (!g_start_program(folder + program, folder, &why)) std::fprintf(stderr, "ZAVOSEL: %s\n", why.c_str());
+  if (!g_start_program(folder + program, folder, &why)) {
+    // Said on screen: from a desktop, a click that starts nothing must not look like nothing.
+    std::fprintf(stderr, "ZAVOSEL: %s\n", why.c_str());
+    const std::string text = std::string(kCannotStartText) + "\n" + why;
+    plat::ShowMessageBox(spMainInfo != nullptr ? spMainInfo->hwdKTMain : 0, text.c_str(), kLauncherTitle);
+  }
   return 0;
 }
 
 int32_t exist_file(const std::string& path) {
-  // Anything by that name counts, readable or not, so that it is never overwritten.
-  return ::access(plat::ResolvePath(path).c_str(), F_OK) == 0 ? 0 : -1;
+  // Whatever else holds the name is not written over either: the copy refuses it.
+  return plat::FileExists(path) ? 0 : -1;
 }
 
 int32_t FileCopy(const std::string& Moto, const std::string& Saki) {
@@ -251,6 +293,11 @@ int32_t store_files() {
   const std::string system = plat::SystemFolder();
   int32_t result = 0;
   for (const char* name : wing_dname) {
+    if (!plat::NameStaysInFolder(name)) {
+      std::fprintf(stderr, "ZAVOSEL: %s: a name that leaves the system folder; not copied\n", name);
+      result = -2;
+      continue;
+    }
     result = FileCopy(DiscPath("\\DAT1\\WING\\") + name, plat::JoinPath(system, name));
   }
   return result;

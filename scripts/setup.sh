@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   abcmidi espeak-ng sox
   xvfb xdotool x11-utils imagemagick python3 python3-mido
+  desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -34,6 +34,8 @@ int32_t ComPlanTemplate(PlayerRecord* p, ComProfile* profile);
 // ---- Placement by weights -------------------------------------------------------------------
 
 constexpr int32_t kComPlacements = 22;
+// Index of {3, 1} in g_com_placements: from there on every placement lies right of the spawn column.
+constexpr int32_t kComFirstPlacementRightOfSpawn = 14;
 struct ComPlacement {
   int32_t column;       // the pivot's column
   int32_t orientation;  // where the child stands: 0 up, 1 right, 2 down, 3 left

@@ -180,7 +180,7 @@ int32_t ComScoreChainSearch(PlayerRecord* p, int32_t column, int32_t orientation
 }
 
 int32_t ComPlanChainSearch(PlayerRecord* p, ComProfile* profile) {
-  const bool upright_only = (profile->flags & 3) == 0;
+  const bool upright_only = (profile->flags & kComFlagRotation) == 0;
   bool found = false;
   int32_t best = INT32_MIN;
   ComPlacement target{kSpawnColumn, ORIENT_UP};

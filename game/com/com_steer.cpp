@@ -12,9 +12,6 @@ namespace {
 
 constexpr int32_t kWobbleTicks = 128;
 constexpr int32_t kWobbleEvery = 16;
-constexpr uint8_t kFlagCcw = 0x01;
-constexpr uint8_t kFlagRotate = 0x03;
-constexpr uint8_t kFlagWobble = 0x80;
 
 // A side column outside the field counts as blocked, whichever way the test looks.
 bool SideBlocked(const PlayerRecord* p, int32_t column, int32_t row) {
@@ -24,13 +21,13 @@ bool SideBlocked(const PlayerRecord* p, int32_t column, int32_t row) {
 
 int32_t ChooseRotation(const PlayerRecord* p, const BlobSprite& pivot) {
   const uint8_t flags = p->com.flags;
-  const int32_t o = p->orientation & 3;
-  const int32_t target = p->com_target_orientation & 3;
+  const int32_t o = OrientationOf(p->orientation);
+  const int32_t target = OrientationOf(p->com_target_orientation);
   const int32_t r = (pivot.row + 1) / 2;  // the pivot's cell row, rounded up
-  if (target == (o + 3) % 4 && (flags & kFlagCcw) != 0) {
+  if (target == OrientationOf(o + 3) && (flags & kComFlagCcw) != 0) {
     return SideBlocked(p, pivot.column + g_child_dx[target], r) ? CMD_ROTATE_CW : CMD_ROTATE_CCW;
   }
-  if ((flags & kFlagCcw) != 0 && SideBlocked(p, pivot.column + g_child_dx[(o + 1) % 4], r)) return CMD_ROTATE_CCW;
+  if ((flags & kComFlagCcw) != 0 && SideBlocked(p, pivot.column + g_child_dx[OrientationOf(o + 1)], r)) return CMD_ROTATE_CCW;
   return CMD_ROTATE_CW;
 }
 
@@ -46,7 +43,7 @@ int32_t ComSteer(PlayerRecord* p) {
   const int32_t w = c.plan == PLAN_CHAIN_SEARCH ? c.wait_left_search : c.wait_left;
 
   // Wobble: early on, a weak opponent wanders instead of heading for its column.
-  if (c.ticks < kWobbleTicks && (c.flags & kFlagWobble) != 0 && d != 0 && w > 0 && c.plan == PLAN_WEIGHTS) {
+  if (c.ticks < kWobbleTicks && (c.flags & kComFlagWobble) != 0 && d != 0 && w > 0 && c.plan == PLAN_WEIGHTS) {
     if (c.ticks % kWobbleEvery == 0) {
       plat::CrtSrand(plat::TimeSeconds());
       p->command = plat::CrtRand() % 2 + CMD_LEFT;
@@ -64,9 +61,9 @@ int32_t ComSteer(PlayerRecord* p) {
     return 1;
   }
 
-  if ((p->orientation & 3) == (p->com_target_orientation & 3)) {
+  if (OrientationOf(p->orientation) == OrientationOf(p->com_target_orientation)) {
     p->rotate_command = CMD_NO_ROTATE;
-  } else if ((c.flags & kFlagRotate) == 0 || p->com_rotate_cmd != CMD_NO_ROTATE) {
+  } else if ((c.flags & kComFlagRotation) == 0 || p->com_rotate_cmd != CMD_NO_ROTATE) {
     p->rotate_command = p->com_rotate_cmd;
   } else {
     p->com_rotate_cmd = ChooseRotation(p, pivot);

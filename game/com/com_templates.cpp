@@ -205,7 +205,7 @@ int32_t ComPlanTemplate(PlayerRecord* p, ComProfile* profile) {
   }
 
   const int32_t column = p->com_template_column + step[0];
-  const int32_t orient = step[1] & 3;
+  const int32_t orient = OrientationOf(step[1]);
   const ComPlacementRows pr = ComPlacementRowsFor(p, column, orient);
   p->com_target_column = column;
   p->com_target_orientation = orient;

@@ -67,7 +67,7 @@ void ChoosePlan(PlayerRecord* p) {
     --c.plan_delay;
     return;
   }
-  if (c.fixed_plan != -1) {
+  if (c.fixed_plan != kComFixedPlanNone) {
     c.plan = PLAN_FIXED;
     return;
   }
@@ -95,8 +95,8 @@ void Plan(PlayerRecord* p) {
   if (c.plan == PLAN_TEMPLATE) {
     ComPlanTemplate(p, &c);
   } else if (c.plan == PLAN_FIXED) {
-    if (c.fixed_plan == 4) ComPlanStackEmptiest(p, &c);
-    if (c.fixed_plan == 6) ComPlanSideColumns(p, &c);
+    if (c.fixed_plan == kComFixedPlanEmptiest) ComPlanStackEmptiest(p, &c);
+    if (c.fixed_plan == kComFixedPlanSideColumns) ComPlanSideColumns(p, &c);
   }
   switch (c.plan) {
     case PLAN_DEFAULT: ComPlanDefault(p, &c); break;
@@ -130,7 +130,7 @@ int32_t ComOpponentSetup(PlayerRecord* p, int32_t profile, int32_t side) {
     }
     c.erase_columns = r.erase_columns;
     c.template_count = r.template_count;
-    c.flags = static_cast<uint8_t>((r.rotation & 3) | (r.wobble ? 0x80 : 0));
+    c.flags = static_cast<uint8_t>((r.rotation & kComFlagRotation) | (r.wobble ? kComFlagWobble : 0));
     c.plan = r.plan;
     c.plan_delay = r.plan_delay;
     c.fixed_plan = r.fixed_plan;

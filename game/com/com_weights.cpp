@@ -90,7 +90,7 @@ int32_t ComWeightLookup(uint8_t mask, int32_t column, int32_t index) {
 
 ComPlacementRows ComPlacementRowsFor(const PlayerRecord* p, int32_t column, int32_t orientation) {
   ComPlacementRows r{};
-  const int32_t o = orientation & 3;
+  const int32_t o = OrientationOf(orientation);
   r.child_column = column + g_child_dx[o];
   const int32_t lp = FieldLandingRow(p->colour_grid, column, 0);
   const int32_t lc = FieldLandingRow(p->colour_grid, r.child_column, 0);
@@ -150,7 +150,7 @@ int32_t ComScoreByWeights(PlayerRecord* p, const ComProfile* profile, int32_t co
 }
 
 int32_t ComPlanByWeights(PlayerRecord* p, ComProfile* profile) {
-  const bool upright_only = (profile->flags & 3) == 0;
+  const bool upright_only = (profile->flags & kComFlagRotation) == 0;
   bool found = false;
   int32_t best = INT32_MIN;
   ComPlacement target{kSpawnColumn, ORIENT_UP};
@@ -159,7 +159,7 @@ int32_t ComPlanByWeights(PlayerRecord* p, ComProfile* profile) {
     if (upright_only && pl.orientation != ORIENT_UP) continue;
     if (!ComPlacementRowsFor(p, pl.column, pl.orientation).valid) {
       // From column 3 with the child to the right on, the way out is taken to be closed.
-      if (i >= 14) break;
+      if (i >= kComFirstPlacementRightOfSpawn) break;
       continue;
     }
     const int32_t s = ComScoreByWeights(p, profile, pl.column, pl.orientation);

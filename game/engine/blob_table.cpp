@@ -171,6 +171,24 @@ int32_t BlobGetColour(PlayerRecord* p, int32_t slot) {
   return b ? b->colour : COLOUR_NONE;
 }
 
+int32_t PlayerRecordsSetUp(GameContext* ctx) {
+  for (int32_t k = 0; k < 2; ++k) {
+    PlayerRecord* p = &ctx->players[k];
+    std::memset(p, 0, sizeof *p);
+    p->opponent = &ctx->players[1 - k];
+    p->context = ctx;
+    p->player_index = k;
+    p->next_state = kNoState;
+    p->rank_slot = -1;
+    p->pivot_slot = kNoSlot;
+    p->child_slot = kNoSlot;
+    p->recolour_pending = kNoSlot;
+    p->rotate_command = CMD_NO_ROTATE;
+    BlobTableClear(p);
+  }
+  return 1;
+}
+
 int32_t PlayerResetForRound(PlayerRecord* p) {
   p->garbage_dirty = 1;
   p->field_dirty = 1;

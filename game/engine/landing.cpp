@@ -9,6 +9,11 @@ using engine::HandleAt;
 using engine::KindOf;
 using engine::LiveBlob;
 
+// The puzzles whose start field is not at rest: their first landing that erases nothing lets
+// the field settle. The puzzle tables are checked against this one list (declared with them).
+extern const int32_t g_puzzle_start_settle[] = {5, 6, 11, 13, 21, 23, 25, 29, 36, 38, 39, 42};
+extern const int32_t g_puzzle_start_settle_count = sizeof g_puzzle_start_settle / sizeof g_puzzle_start_settle[0];
+
 namespace {
 
 // Floor, or a settled or landed blob exactly two half-rows below (a locked or falling one
@@ -239,9 +244,8 @@ int32_t PlayerStateLanded(PlayerRecord* p) {
     return 1;
   }
   if (ctx->game_mode == MODE_PUZZLE && ctx->puzzle.start_settle == 1) {
-    static constexpr int32_t kSettleFirst[] = {5, 6, 11, 13, 21, 23, 25, 29, 36, 38, 39, 42};
-    for (int32_t n : kSettleFirst) {
-      if (n != ctx->puzzle.number) continue;
+    for (int32_t k = 0; k < g_puzzle_start_settle_count; ++k) {
+      if (g_puzzle_start_settle[k] != ctx->puzzle.number) continue;
       p->next_state = PSTATE_POP;
       ctx->puzzle.start_settle = 0;
       return 1;

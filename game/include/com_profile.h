@@ -18,10 +18,20 @@ struct ComProfile {
   int32_t ticks;
   int32_t plan;        // ComPlan
   int32_t plan_delay;
-  int32_t fixed_plan;  // -1 none, 4 emptiest column, 6 side columns
+  int32_t fixed_plan;  // kComFixedPlan...
   int32_t profile;
   int32_t side;
 };
+
+// Bits of ComProfile::flags.
+constexpr uint8_t kComFlagCcw = 0x01;       // may turn the other way, with its side tests
+constexpr uint8_t kComFlagRotation = 0x03;  // both clear: the pair stays upright
+constexpr uint8_t kComFlagWobble = 0x80;
+
+// ComProfile::fixed_plan.
+constexpr int32_t kComFixedPlanNone = -1;
+constexpr int32_t kComFixedPlanEmptiest = 4;     // stack on the emptiest column
+constexpr int32_t kComFixedPlanSideColumns = 6;  // build on the two side columns
 
 enum ComPlan : int32_t {
   PLAN_DEFAULT = 0,

@@ -92,6 +92,8 @@ enum Orientation : int32_t {
   ORIENT_DOWN = 2,
   ORIENT_LEFT = 3,
 };
+/// Any turn count as one of the four orientations.
+constexpr int32_t OrientationOf(int32_t turns) { return turns & 3; }
 
 /// A player's effect n is queued as bit 8 + n of `sfx_bits`.
 enum PlayerEffect : int32_t {

@@ -267,4 +267,6 @@ void ScenesInstallEndings() {
   h.scenes[SCENE_ENDING_PIC2] = still;
   h.scenes[SCENE_CAST_ROLL] = SceneRoutines{SceneCastRollInit, SceneCastRollRun, SceneCastRollDraw, nullptr};
   h.scenes[SCENE_STAFF_ROLL] = SceneRoutines{SceneStaffRollInit, SceneStaffRollRun, SceneStaffRollDraw, nullptr};
+  h.scenes[SCENE_PUZZLE_ENDING] =
+      SceneRoutines{ScenePuzzleEndingInit, ScenePuzzleEndingRun, ScenePuzzleEndingDraw, nullptr};
 }

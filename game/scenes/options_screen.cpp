@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/crt.h"
+#include "platform/sound.h"
 
 #include "display.h"
 #include "fonts.h"
@@ -122,7 +123,11 @@ bool StepValue(int32_t item, int32_t dir) {
     case 1: o.reverse = o.reverse ? 0 : 1; return true;
     case 2: o.use_10key = o.use_10key ? 0 : 1; return true;
     case 3: o.mouse_control = Wrap(o.mouse_control + dir, 4); return true;
-    case 4: o.bgm_on = o.bgm_on ? 0 : 1; return true;
+    case 4:
+      o.bgm_on = o.bgm_on ? 0 : 1;
+      // The SoundFont is read only once music is on; it is on its way before the screen is left.
+      if (o.bgm_on) plat::PrepareMusicSynth();
+      return true;
     case 5: o.sound_on = o.sound_on ? 0 : 1; return true;
     case 6: o.bgm_test = Wrap(o.bgm_test + dir, kBgmTestEntries); return true;
     case 7: o.sound_test = Wrap(o.sound_test + dir, kSoundTestEntries); return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game_context.h"
+#include "mascot_frames.h"
 
 constexpr int32_t kPortraitGroups = 4;
 constexpr int32_t kPortraitAnimsPerGroup = 7;
@@ -41,12 +42,10 @@ const char* PortraitScriptFault(const int32_t* script);
 /// Script of group g for character k (0..15), or null.
 const int32_t* PortraitScript(int32_t group, int32_t character);
 
-struct MascotCell {
-  int32_t width, height, x, y;
-};
-constexpr int32_t kMascotFrames = 60;
+using MascotCell = zavo::mascot::Cell;
+constexpr int32_t kMascotFrames = zavo::mascot::kFrameCount;
 constexpr int32_t kMascotSequences = 19;
-extern const MascotCell g_mascot_frames[kMascotFrames];
+inline constexpr const MascotCell (&g_mascot_frames)[kMascotFrames] = zavo::mascot::kFrames;
 /// Frame lists, each ended by -1.
 extern const int32_t* const g_mascot_sequences[kMascotSequences];
 /// The defeated picture's rectangle {left, top, width, height} by character.

@@ -18,7 +18,8 @@ extern const int32_t g_puzzle_colours[kPuzzleCount][kPuzzleColourSlots];  // end
 extern const int32_t g_puzzle_pairs[kPuzzleCount][kPuzzlePairWords];      // ended by a child <= 0
 extern const int32_t (&g_puzzle_fields)[kPuzzleCount][kFieldCells];  // row 0 first, 6 a garbage blob
 
-/// The puzzles whose start field is not at rest (the engine settles it after the first pair).
+/// The puzzles whose start field is not at rest (the engine settles it after the first pair);
+/// defined once, beside the landing rule that reads it.
 extern const int32_t g_puzzle_start_settle[];
 extern const int32_t g_puzzle_start_settle_count;
 

@@ -103,7 +103,7 @@ const int32_t g_puzzle_goals[kPuzzleCount][2] = {
     {2, 2},  // 21
     {2, 1},  // 22
     {3, 0},  // 23
-    {1, 6},  // 24
+    {0, 2},  // 24
     {0, 6},  // 25
     {2, 2},  // 26
     {0, 4},  // 27
@@ -295,5 +295,4 @@ const int32_t g_puzzle_pairs[kPuzzleCount][kPuzzlePairWords] = {
 
 const int32_t (&g_puzzle_fields)[kPuzzleCount][kFieldCells] = kFieldTable.cells;
 
-const int32_t g_puzzle_start_settle[] = {5, 6, 11, 13, 21, 23, 25, 29, 36, 38, 39, 42};
-const int32_t g_puzzle_start_settle_count = sizeof g_puzzle_start_settle / sizeof g_puzzle_start_settle[0];
+// The start-settle list lives with the landing rule that uses it (game/engine/landing.cpp).

@@ -197,20 +197,7 @@ int32_t ScenePuzzleHintDraw(GameContext* ctx) {
 
 int32_t ScenePuzzlePlayInit(GameContext* ctx) {
   ctx->game_mode = MODE_PUZZLE;
-  for (int32_t k = 0; k < 2; ++k) {
-    PlayerRecord* p = &ctx->players[k];
-    std::memset(p, 0, sizeof *p);
-    p->opponent = &ctx->players[1 - k];
-    p->context = ctx;
-    p->player_index = k;
-    p->next_state = kNoState;
-    p->rank_slot = -1;
-    p->pivot_slot = kNoSlot;
-    p->child_slot = kNoSlot;
-    p->recolour_pending = kNoSlot;
-    p->rotate_command = CMD_NO_ROTATE;
-    BlobTableClear(p);
-  }
+  PlayerRecordsSetUp(ctx);
   PlayerRecord* p1 = &ctx->players[0];
   p1->command = CMD_NONE;
   p1->next_blobs[0].kind = BLOB_PREVIEW;

@@ -13,6 +13,7 @@
 #include "input.h"
 #include "scene_machine.h"
 #include "sound_queue.h"
+#include "picture_ids.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int32_t kLastLetter = kRankingNameLetters - 1;
 constexpr int32_t kRankingTicks = 350;
 constexpr int32_t kWipeFirstTick = 151;
 constexpr int32_t kWipeSoundTick = 200;
-constexpr int32_t kRankingPicture = 2040;
+constexpr int32_t kRankingPicture = BMP_RANKING;
 
 // The free-running blink counters of the overlay (3 a frame) and of scene 22 (1 a frame).
 int32_t g_overlay_blink = 0;

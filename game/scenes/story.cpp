@@ -100,17 +100,20 @@ int32_t SceneCourseSelectInit(GameContext* ctx) {
 int32_t SceneCourseSelectRun(GameContext* ctx) {
   InputPollOnePlayer(ctx, 0);
   const int32_t command = ctx->players[0].command;
-  const bool decide = ctx->menu_command == CMD_DECIDE || command == CMD_DECIDE;
-  if (decide) {
+  auto decide = [ctx] {
     ctx->stage = CourseStage(ctx->menu_cursor);
     SoundQueueGlobal(ctx, GSFX_DECIDE);
     ctx->next_scene = SCENE_STAGE_INTRO;
     return 0;
-  }
+  };
+  // The menu's decide, then its cancel, then the decide of the move word: a cancel wins over
+  // a decide key pressed in the same step.
+  if (ctx->menu_command == CMD_DECIDE) return decide();
   if (ctx->menu_command == CMD_CANCEL || ctx->menu_command == CMD_ESCAPE) {
     ctx->next_scene = SCENE_MAIN_MENU;
     return 0;
   }
+  if (command == CMD_DECIDE) return decide();
   if (command == CMD_LEFT && ctx->menu_cursor > 0) ctx->menu_cursor -= 1;
   if (command == CMD_RIGHT && ctx->menu_cursor < kCourseCount - 1) ctx->menu_cursor += 1;
   ctx->stage = CourseStage(ctx->menu_cursor);

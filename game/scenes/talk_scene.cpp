@@ -1,5 +1,6 @@
 #include "talk_scene.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -47,31 +48,39 @@ constexpr int32_t kOpponentCentre = 512;
 
 Rect7 FromCell(const zavo::story::SheetCell& c) { return Rect7{c.x, c.y, c.w, c.h}; }
 
+// Writes a script into its arrays and keeps count of the room left: a dialogue too long for
+// them is refused (`Fault`) instead of written past their ends. The last entry is kept for
+// the end mark.
 class ScriptBuilder {
  public:
   explicit ScriptBuilder(Built* b) : b_(b) {}
   const int32_t* Data(std::initializer_list<int32_t> words) {
-    int32_t* at = &b_->data[b_->n_data];
-    for (int32_t w : words) b_->data[b_->n_data++] = w;
+    const int32_t* at = Raw();
+    for (int32_t w : words) Push(w);
     return at;
   }
   void Entry(int32_t delay, int32_t kind, const int32_t* data) {
+    if (b_->n_entries >= kMaxEntries - 1) {
+      entries_full_ = true;
+      return;
+    }
     b_->entries[b_->n_entries++] = TalkScriptEntry{delay, kind, data};
   }
+  void End() { b_->entries[b_->n_entries++] = TalkScriptEntry{-1, 0, nullptr}; }
   // A figure standing on the floor with its centre at cx.
   void FrameWords(const Rect7& r, int32_t cx, int32_t dur) {
     const int32_t f[7] = {r.x, r.y, r.w, r.h, cx - r.w / 2, kFloorY - r.h, dur};
-    for (int32_t v : f) b_->data[b_->n_data++] = v;
+    for (int32_t v : f) Push(v);
   }
   const int32_t* Still(const Rect7& r, int32_t cx) {
-    int32_t* at = &b_->data[b_->n_data];
-    b_->data[b_->n_data++] = 1;
+    const int32_t* at = Raw();
+    Push(1);
     FrameWords(r, cx, 0);
     return at;
   }
   const int32_t* Talking(const Rect7& open, const Rect7& shut, int32_t cx) {
-    int32_t* at = &b_->data[b_->n_data];
-    b_->data[b_->n_data++] = 2;
+    const int32_t* at = Raw();
+    Push(2);
     FrameWords(open, cx, 5);
     FrameWords(shut, cx, 4);
     return at;
@@ -79,18 +88,32 @@ class ScriptBuilder {
   // Standing still, blinking now and then (without a blink cell, just standing).
   const int32_t* Idle(const Rect7& quiet, const Rect7* blink, int32_t cx, int32_t wait) {
     if (blink == nullptr) return Still(quiet, cx);
-    int32_t* at = &b_->data[b_->n_data];
-    b_->data[b_->n_data++] = 3;
+    const int32_t* at = Raw();
+    Push(3);
     FrameWords(quiet, cx, wait);
     FrameWords(quiet, cx, -9);  // a further 0 to 40 steps
     FrameWords(*blink, cx, 4);
     return at;
   }
-  int32_t* Raw() { return &b_->data[b_->n_data]; }
-  void Push(int32_t v) { b_->data[b_->n_data++] = v; }
+  const int32_t* Raw() const { return b_->data + b_->n_data; }
+  void Push(int32_t v) {
+    if (b_->n_data >= kDataWords) {
+      data_full_ = true;
+      return;
+    }
+    b_->data[b_->n_data++] = v;
+  }
+  // Empty when the script fitted.
+  const char* Fault() const {
+    if (entries_full_) return "more entries than the script holds";
+    if (data_full_) return "more data words than the script holds";
+    return "";
+  }
 
  private:
   Built* b_;
+  bool entries_full_ = false;
+  bool data_full_ = false;
 };
 
 // Glyph number of a character on script n's sheet (0, the blank, when it is not there).
@@ -100,8 +123,9 @@ int32_t GlyphOf(const char32_t* table, int32_t cells, char32_t c) {
   return 0;
 }
 
-void BuildScript(int32_t n) {
-  Built* b = &g_built[n];
+// Builds script n from its dialogue; empty when it fitted, else why it was refused (the
+// entries then hold the end mark alone).
+const char* BuildScript(int32_t n, const zavo::story::TalkText& text, Built* b) {
   b->n_entries = 0;
   b->n_data = 0;
   ScriptBuilder s(b);
@@ -125,7 +149,6 @@ void BuildScript(int32_t n) {
   s.Entry(0, 1, s.Idle(kPlayerQuiet, &player_blink, kPlayerCentre, 50));
   s.Entry(0, 5, s.Idle(opp_quiet, opp_blink_ptr, kOpponentCentre, 35 + 3 * (opponent % 5)));
   int32_t pending = 4;
-  const zavo::story::TalkText& text = zavo::story::kTalkTexts[n];
   for (int32_t l = 0; l < text.count; ++l) {
     const zavo::story::TalkLine& line = text.lines[l];
     int32_t glyphs[48];
@@ -146,7 +169,7 @@ void BuildScript(int32_t n) {
     if (tail < 0) tail = 0;
     if (tail > 2 * w - 1) tail = 2 * w - 1;
     const int32_t ticks = 12 + 2 * len;
-    int32_t* balloon = s.Raw();
+    const int32_t* balloon = s.Raw();
     // Animation steps come every other 60 Hz frame, about three and a half to a scene tick:
     // the balloon stands until the next line comes.
     for (int32_t v : {ticks * 7 / 2 - 2, w, h, bx, by, tail, 1}) s.Push(v);
@@ -160,20 +183,37 @@ void BuildScript(int32_t n) {
     pending = ticks - talk_for;
   }
   s.Entry(pending + 4, 0, s.Data({0, 0, 0, 0, 0, 0, 0}));  // a last empty still: the closing pause
-  s.Entry(-1, 0, nullptr);
+  const char* fault = s.Fault();
+  if (fault[0] != '\0') b->n_entries = 0;
+  s.End();
+  return fault;
 }
 
 void BuildAll() {
   if (g_built_done) return;
   g_built_done = true;
   for (int32_t n = 0; n < kTalkScripts; ++n) {
-    BuildScript(n);
+    const char* fault = BuildScript(n, zavo::story::kTalkTexts[n], &g_built[n]);
+    if (fault[0] != '\0') {
+      std::fprintf(stderr, "zavo95: talk script %d refused: %s\n", n, fault);
+      continue;
+    }
     // A script that fails its checks is not played: the scene shows its picture and goes on.
     if (TalkScriptFault(g_built[n].entries, TalkSheetSizesOf(n))[0] != '\0') {
       g_built[n].entries[0] = TalkScriptEntry{-1, 0, nullptr};
     }
   }
 }
+
+}  // namespace
+
+const char* TalkScriptBuildCheck(int32_t n, const zavo::story::TalkText& text) {
+  static Built scratch;
+  if (n < 0 || n >= kTalkScripts) return "no such script";
+  return BuildScript(n, text, &scratch);
+}
+
+namespace {
 
 bool AnimKind(int32_t kind) { return kind == 1 || kind == 2 || (kind >= 5 && kind <= 8); }
 

@@ -6,6 +6,10 @@
 
 #include "game_context.h"
 
+namespace zavo::story {
+struct TalkText;
+}
+
 constexpr int32_t kTalkScripts = 17;
 constexpr int32_t kTalkLessonEndScript = 16;
 /// The glyph sheets: 512x256, 16 cells of 32x32 a row, at most 128 cells.
@@ -44,6 +48,11 @@ struct TalkSheetSizes {
 const char* TalkScriptFault(const TalkScriptEntry* script, const TalkSheetSizes& sizes);
 /// The sheet sizes of script n's scene.
 TalkSheetSizes TalkSheetSizesOf(int32_t n);
+
+/// Builds script n's entries from any dialogue into a scratch script, as the game builds its
+/// own: empty when it fits, else why it is refused (a dialogue too long for the script's
+/// entries or data words).
+const char* TalkScriptBuildCheck(int32_t n, const zavo::story::TalkText& text);
 
 /// The draw's animation time stamp back to 0 (tests).
 void TalkResetStamps();

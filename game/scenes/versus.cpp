@@ -1,6 +1,5 @@
 #include "versus.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "platform/clock.h"
@@ -39,16 +38,10 @@ void CursorMoved(PlayerRecord* p) {
 
 void ModesMatchSetUp(GameContext* ctx, int32_t game_mode, int32_t p2_character) {
   ctx->game_mode = game_mode;
-  for (int32_t k = 0; k < 2; ++k) {
-    PlayerRecord* p = &ctx->players[k];
-    std::memset(p, 0, sizeof *p);
-    p->opponent = &ctx->players[1 - k];
-    p->context = ctx;
-    p->player_index = k;
-    p->next_state = kNoState;
-    p->rank_slot = -1;
-    p->next_blobs[0].kind = BLOB_PREVIEW;
-    p->next_blobs[1].kind = BLOB_PREVIEW;
+  PlayerRecordsSetUp(ctx);
+  for (PlayerRecord& p : ctx->players) {
+    p.next_blobs[0].kind = BLOB_PREVIEW;
+    p.next_blobs[1].kind = BLOB_PREVIEW;
   }
   plat::CrtSrand(plat::TimeSeconds());
   PairListShuffle(ctx);

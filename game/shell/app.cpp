@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/input.h"
@@ -18,6 +19,7 @@
 GameContext* g_context = nullptr;
 int32_t g_app_active = 0;
 const char* g_app_class_name = kAppClassName;
+int32_t g_start_up_exit_code = 0;
 
 namespace {
 
@@ -97,44 +99,6 @@ int32_t DebugLogOpen(const char*) { return 1; }
 int32_t DebugLogClose() { return 1; }
 int32_t DebugLogWrite(const char*, int32_t, int32_t) { return 1; }
 
-bool PauseConditionHolds(const GameContext* ctx) {
-  bool pausable_scene = ctx->scene == SCENE_STORY || ctx->scene == SCENE_VERSUS;
-  if (ctx->scene == SCENE_TWO_PLAYER) {
-    for (int32_t b : ctx->toolbar_buttons) pausable_scene = pausable_scene || b == BUTTON_PAUSE;
-  }
-  if (!pausable_scene) return false;
-  return ctx->players[0].gaming == 1 || (ctx->game_mode == MODE_TWO_PLAYER && ctx->players[1].gaming == 1);
-}
-
-int32_t GamePauseSet(GameContext* ctx, int32_t on) {
-  InputResetKeyboard(ctx);
-  SoundPlayPause(ctx);
-  ctx->paused = on != 0 ? 1 : 0;
-  return 1;
-}
-
-int32_t GiveUpToggle(GameContext* ctx) {
-  PlayerRecord& p = ctx->players[0];
-  // A prompt asked for but not yet taken over by the state machine counts as open too;
-  // otherwise a second toggle in that step would save the prompt's own values and lose the
-  // player's.
-  const bool open = p.state == PSTATE_GIVE_UP || p.next_state == PSTATE_GIVE_UP;
-  if (!open) {
-    p.saved_gaming = p.gaming;
-    p.gaming = 0;
-    p.saved_controls = p.controls_on;
-    p.controls_on = 1;
-    // A state change already asked for is where the player goes back to.
-    p.saved_state = p.next_state != kNoState ? p.next_state : p.state;
-    p.next_state = PSTATE_GIVE_UP;
-  } else {
-    p.controls_on = p.saved_controls;
-    p.gaming = p.saved_gaming;
-    p.next_state = p.saved_state;
-  }
-  return 1;
-}
-
 intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   GameContext* ctx = g_context;
   switch (message) {
@@ -206,11 +170,22 @@ intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t w
 }
 
 int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_cmd) {
-  if (plat::FindLiveWindowClass(g_app_class_name, true)) return 0;
+  // The find of a running copy and the claim of the class are one step: of two copies started
+  // at once, one runs and the other brings it to the front.
+  g_start_up_exit_code = 0;
+  if (!plat::ClaimWindowClass(g_app_class_name, true)) return 0;
+  g_start_up_exit_code = kExitCannotStart;
   InstallShellHooks();
-  if (previous_instance == nullptr && !plat::RegisterWindowClass(g_app_class_name, AppZAVOWndProc, 1)) return 0;
+  if (previous_instance == nullptr && !plat::RegisterWindowClass(g_app_class_name, AppZAVOWndProc, 1)) {
+    std::fprintf(stderr, "ZAVO95: cannot start: the window class cannot be registered\n");
+    return 0;
+  }
   const plat::WindowHandle window = plat::CreateAppWindow(g_app_class_name, kAppTitle, 640, 480);
-  if (window == 0) return 0;
+  if (window == 0) {
+    // Without a window there is nothing to show a box on; the platform said why.
+    std::fprintf(stderr, "ZAVO95: cannot start: the window cannot be opened\n");
+    return 0;
+  }
   ctx->hwnd = window;
   ctx->show_cmd = show_cmd;
   plat::SetWindowLongValue(window, 0, reinterpret_cast<intptr_t>(ctx));
@@ -235,6 +210,7 @@ int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_c
     AppZAVODirectDrawFailed(ctx);
     return 0;
   }
+  g_start_up_exit_code = 0;
   return 1;
 }
 
@@ -260,7 +236,7 @@ int32_t WinMain(void* instance, void* previous_instance, const char* command_lin
   // The one context, alive for the whole run in this frame.
   GameContext context;
   std::memset(&context, 0, sizeof context);
-  if (AppZAVOStartUp(&context, previous_instance, show_cmd) == 0) return 0;
+  if (AppZAVOStartUp(&context, previous_instance, show_cmd) == 0) return g_start_up_exit_code;
   int32_t exit_code = 0;
   while (AppZAVOLoopPass(&context, &exit_code) != 0) {
   }

@@ -7,6 +7,7 @@
 #include "platform/window.h"
 
 #include "game_context.h"
+#include "pause.h"
 
 constexpr const char* kAppClassName = "ZAVO for Windows 95";
 constexpr const char* kAppTitle = "ZAVO for Windows95";
@@ -22,8 +23,13 @@ extern int32_t g_app_active;
 extern const char* g_app_class_name;
 
 /// The program: refuses a second instance, creates the context, the window and every layer,
-/// runs the main loop. The exit code: the quit message's, or 0 when start-up ends it.
+/// runs the main loop. The exit code: the quit message's; when start-up ends it, 0 beside a
+/// running copy (brought to the front) and kExitCannotStart when the game could not start.
 int32_t WinMain(void* instance, void* previous_instance, const char* command_line, int32_t show_cmd);
+/// A start that failed is not reported as success to whoever started the game.
+constexpr int32_t kExitCannotStart = 1;
+/// WinMain's exit code for the last start-up that ended the program (set by AppZAVOStartUp).
+extern int32_t g_start_up_exit_code;
 
 /// WinMain's start-up on a zeroed context: 1 when the main loop is to run, 0 when the program
 /// ends here (another instance runs, or a layer could not be set up).
@@ -33,14 +39,6 @@ int32_t AppZAVOStartUp(GameContext* ctx, void* previous_instance, int32_t show_c
 int32_t AppZAVOLoopPass(GameContext* ctx, int32_t* exit_code);
 
 intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-
-/// Clears the input state, plays the pause sound and sets `paused` (1 for a non-zero on).
-int32_t GamePauseSet(GameContext* ctx, int32_t on);
-/// Opens player 1's give-up prompt, or closes it back to the state it interrupted.
-int32_t GiveUpToggle(GameContext* ctx);
-/// Whether Escape or a restore toggles pause: a story, versus or (with a pause button)
-/// two-player match in which a person plays.
-bool PauseConditionHolds(const GameContext* ctx);
 
 /// The debug log does nothing.
 int32_t DebugLogOpen(const char* path);

@@ -3,37 +3,13 @@
 #include "platform/display.h"
 #include "platform/window.h"
 
-#include "app.h"
 #include "display.h"
 #include "engine.h"
 #include "fonts.h"
-#include "scene_machine.h"
+#include "pause.h"
+#include "scene_hooks.h"
 #include "sound_control.h"
 #include "sound_queue.h"
-
-const ToolbarRow g_toolbar_rows[kToolbarRowCount] = {
-    {SCENE_TITLE, {BUTTON_NONE, BUTTON_NONE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_MAIN_MENU, {BUTTON_NONE, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_COURSE_SELECT, {BUTTON_NONE, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_STAGE_INTRO, {BUTTON_NONE, BUTTON_NONE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_TALK, {BUTTON_NONE, BUTTON_NONE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_STORY, {BUTTON_PAUSE, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_CONTINUE, {BUTTON_NONE, BUTTON_NONE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_VERSUS, {BUTTON_PAUSE, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_TWO_PLAYER, {BUTTON_PAUSE, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_PUZZLE_SELECT, {BUTTON_NONE, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_PUZZLE_HINT, {BUTTON_NONE, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_PUZZLE_PLAY, {BUTTON_GIVE_UP, BUTTON_TITLE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {SCENE_OPTIONS, {BUTTON_NONE, BUTTON_NONE, BUTTON_MINIMISE, BUTTON_QUIT}},
-    {0, {BUTTON_NONE, BUTTON_NONE, BUTTON_MINIMISE, BUTTON_QUIT}},
-};
-
-const ToolbarRow& ToolbarRowFor(int32_t scene) {
-  for (int32_t i = 0; i < kToolbarRowCount - 1; ++i) {
-    if (g_toolbar_rows[i].scene == scene) return g_toolbar_rows[i];
-  }
-  return g_toolbar_rows[kToolbarRowCount - 1];
-}
 
 int32_t ToolbarMouseHit(GameContext* ctx) {
   ctx->toolbar_hover = 0;

@@ -1,31 +1,14 @@
 #include "scene_machine.h"
 
-#include "zavomidi.h"
-
 #include "display.h"
 #include "engine_hooks.h"
 #include "palette.h"
 #include "scene_bitmaps.h"
 #include "sound_control.h"
 
-SceneHooks g_scene_hooks;
 int32_t g_leave_ticks = 0;
 
-void SceneHooksReset() {
-  g_scene_hooks = SceneHooks{};
-  g_scene_hooks.MusicSelect = AppKTSDMusicSelect;
-  g_scene_hooks.MusicStop = AppKTSDMusicStop;
-  g_scene_hooks.MusicStart = SoundMusicStart;
-}
-
 namespace {
-
-// The music entries must be usable before anyone calls SceneHooksReset.
-struct HooksInit {
-  HooksInit() { SceneHooksReset(); }
-} g_hooks_init;
-
-const SceneRoutines kNoRoutines{};
 
 struct LeaveRow {
   int32_t fixed_next;  // 0: the run routine's choice stands
@@ -147,10 +130,6 @@ int32_t SceneLeaveSurfaces(int32_t scene, plat::Surface** out[8]) {
     out[n++] = s;
   }
   return n;
-}
-
-const SceneRoutines& SceneRoutinesOf(int32_t scene) {
-  return ValidScene(scene) ? g_scene_hooks.scenes[scene] : kNoRoutines;
 }
 
 void SceneLeaveAction(GameContext* ctx) {

@@ -1,10 +1,15 @@
 #include "settings.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/registry.h"
 
 namespace {
+
+// Set by a load that found a ranking image cut short: the save keeps the store first.
+bool g_keep_store_before_save = false;
 
 // The letters are three capitals; the scores and counts are the ones every new game shows.
 struct DefaultRow {
@@ -21,18 +26,9 @@ constexpr DefaultRow kDefaultRows[2][kRankingRows] = {
     {{"ACE", 18594, 416}, {"SKY", 16976, 348}, {"FOX", 12382, 207}, {"JOY", 9260, 137}, {"KID", 6650, 152}},
 };
 
-void PutLe32(uint8_t* p, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-  p[2] = static_cast<uint8_t>(u >> 16);
-  p[3] = static_cast<uint8_t>(u >> 24);
-}
-
-int32_t GetLe32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+// The store holds signed numbers as their 32-bit two's complement.
+void PutLe32(uint8_t* p, int32_t v) { plat::PutLe32(p, static_cast<uint32_t>(v)); }
+int32_t GetLe32(const uint8_t* p) { return static_cast<int32_t>(plat::Le32(p)); }
 
 // A hand-edited store can hold anything; the game indexes text tables and divides by these.
 // (A best puzzle of -2 would divide by zero in the puzzle select.)
@@ -76,24 +72,44 @@ int RegistryReadDword(const char* name, int32_t* value) {
 }
 
 int RegistryWriteDword(const char* name, int32_t value) {
-  uint8_t buf[4];
-  PutLe32(buf, value);
-  if (!plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass)) return 0;
-  return plat::RegistrySetValue(kSettingsKeyPath, name, plat::kRegDword, buf, sizeof buf) ? 1 : 0;
+  plat::RegistryTransaction save;
+  return RegistryWriteDword(save, name, value) != 0 && save.Commit() ? 1 : 0;
 }
 
-int RegistryReadBinary(const char* name, void* buffer, int32_t size) {
+namespace {
+
+// RegistryReadBinary with the size stored (*got) on success.
+int ReadBinarySized(const char* name, void* buffer, int32_t size, uint32_t* got) {
   if (size < 0) return 0;
   uint32_t n = static_cast<uint32_t>(size);
-  return plat::RegistryQueryValue(kSettingsKeyPath, name, nullptr, buffer, &n) == plat::RegResult::Ok ? 1 : 0;
+  if (plat::RegistryQueryValue(kSettingsKeyPath, name, nullptr, buffer, &n) != plat::RegResult::Ok) return 0;
+  *got = n;
+  return 1;
+}
+
+}  // namespace
+
+int RegistryReadBinary(const char* name, void* buffer, int32_t size) {
+  uint32_t got = 0;
+  return ReadBinarySized(name, buffer, size, &got);
 }
 
 int RegistryWriteBinary(const char* name, const void* buffer, int32_t size) {
+  plat::RegistryTransaction save;
+  return RegistryWriteBinary(save, name, buffer, size) != 0 && save.Commit() ? 1 : 0;
+}
+
+int RegistryWriteDword(plat::RegistryTransaction& save, const char* name, int32_t value) {
+  uint8_t buf[4];
+  PutLe32(buf, value);
+  if (!save.CreateKey(kSettingsKeyPath, kSettingsKeyClass)) return 0;
+  return save.SetValue(kSettingsKeyPath, name, plat::kRegDword, buf, sizeof buf) ? 1 : 0;
+}
+
+int RegistryWriteBinary(plat::RegistryTransaction& save, const char* name, const void* buffer, int32_t size) {
   if (size < 0) return 0;
-  if (!plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass)) return 0;
-  return plat::RegistrySetValue(kSettingsKeyPath, name, plat::kRegBinary, buffer, static_cast<uint32_t>(size))
-             ? 1
-             : 0;
+  if (!save.CreateKey(kSettingsKeyPath, kSettingsKeyClass)) return 0;
+  return save.SetValue(kSettingsKeyPath, name, plat::kRegBinary, buffer, static_cast<uint32_t>(size)) ? 1 : 0;
 }
 
 int RegistryReadString(const char* name, char* destination) {
@@ -147,13 +163,26 @@ int RecordsSetDefault(GameContext* context) {
 }
 
 int OptionsLoadRegistry(GameContext* context) {
+  // The game's start is the one moment no save of its own can be under way.
+  plat::RegistryRemoveInterruptedSaves();
+  g_keep_store_before_save = false;
   OptionBlock& o = context->options;
   if (!RegistryReadDword("CLEARQUESTION", &o.best_puzzle)) o.best_puzzle = -1;
 
   // A shorter image fills only its own bytes; the rest of the tables keeps what it held.
   uint8_t image[kRecordsImageSize];
   RecordsEncode(context->records, image);
-  if (RegistryReadBinary("RECORDS", image, kRecordsImageSize)) {
+  uint32_t got = 0;
+  if (ReadBinarySized("RECORDS", image, kRecordsImageSize, &got)) {
+    if (got < static_cast<uint32_t>(kRecordsImageSize)) {
+      // Cut short by something other than this game: the rows past its end are not the
+      // player's, so the store is kept as it is before the save replaces them.
+      std::fprintf(stderr,
+                   "zavo95: the ranking records in the settings file %s are short (%u of %d bytes); "
+                   "they are read as far as they go, and the file is kept as a backup before the next save\n",
+                   plat::RegistryFilePath().c_str(), static_cast<unsigned>(got), kRecordsImageSize);
+      g_keep_store_before_save = true;
+    }
     RecordsDecode(image, context->records);
     SanitiseRecords(context->records);
   } else {
@@ -172,15 +201,20 @@ int OptionsLoadRegistry(GameContext* context) {
 
 int OptionsSaveRegistry(GameContext* context) {
   const OptionBlock& o = context->options;
-  RegistryWriteDword("CLEARQUESTION", o.best_puzzle);
+  // One write of the store for all eight: a save cut short leaves the old store whole, never
+  // some options old and some new.
+  plat::RegistryTransaction save;
+  if (g_keep_store_before_save) save.KeepBackupFirst();
+  RegistryWriteDword(save, "CLEARQUESTION", o.best_puzzle);
   uint8_t image[kRecordsImageSize];
   RecordsEncode(context->records, image);
-  RegistryWriteBinary("RECORDS", image, kRecordsImageSize);
-  RegistryWriteDword("COMLEVEL", o.com_level);
-  RegistryWriteDword("REVERSE", o.reverse);
-  RegistryWriteDword("ENABLE10KEY", o.use_10key);
-  RegistryWriteDword("ENABLEBGM", o.bgm_on);
-  RegistryWriteDword("ENABLESOUND", o.sound_on);
-  RegistryWriteDword("ENABLEMOUSE", o.mouse_control);
+  RegistryWriteBinary(save, "RECORDS", image, kRecordsImageSize);
+  RegistryWriteDword(save, "COMLEVEL", o.com_level);
+  RegistryWriteDword(save, "REVERSE", o.reverse);
+  RegistryWriteDword(save, "ENABLE10KEY", o.use_10key);
+  RegistryWriteDword(save, "ENABLEBGM", o.bgm_on);
+  RegistryWriteDword(save, "ENABLESOUND", o.sound_on);
+  RegistryWriteDword(save, "ENABLEMOUSE", o.mouse_control);
+  if (save.Commit()) g_keep_store_before_save = false;
   return 1;
 }

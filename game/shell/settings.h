@@ -1,10 +1,14 @@
 /// @file settings.h
 /// The option words and the two ranking tables in the settings store: loaded once at start-up,
-/// saved once at exit.
+/// saved once at exit, in one write of the store.
 #pragma once
 #include <cstdint>
 
 #include "game_context.h"
+
+namespace plat {
+class RegistryTransaction;
+}
 
 /// The key that holds the game's values, and the class it gets when it is created.
 constexpr const char* kSettingsKeyPath = "SOFTWARE\\DWERN\\ZAVO95";
@@ -21,6 +25,9 @@ int RegistryWriteDword(const char* name, int32_t value);
 int RegistryReadBinary(const char* name, void* buffer, int32_t size);
 /// 1 when written.
 int RegistryWriteBinary(const char* name, const void* buffer, int32_t size);
+/// The same two writes into a save that the caller commits once (1 when the value is in it).
+int RegistryWriteDword(plat::RegistryTransaction& save, const char* name, int32_t value);
+int RegistryWriteBinary(plat::RegistryTransaction& save, const char* name, const void* buffer, int32_t size);
 
 /// Reads a string value of up to 21 bytes (terminator included) into destination. 1 on success.
 /// Nothing in the game calls it.
@@ -30,9 +37,12 @@ int RegistryReadString(const char* name, char* destination);
 int RegistryDeletePublisherKey();
 
 /// Reads the seven stored options and the ranking image; each value that cannot be read, or
-/// lies outside its range, takes its default. Always 1.
+/// lies outside its range, takes its default. Removes what saves cut short left behind first.
+/// A ranking image shorter than 200 bytes is read as far as it goes, reported on standard
+/// error, and the store is kept as a backup before the next save writes over it. Always 1.
 int OptionsLoadRegistry(GameContext* context);
-/// Writes the same eight values; write failures are ignored. Always 1.
+/// Writes the same eight values in one write of the store; a failure is ignored (the store
+/// then stays as it was). Always 1.
 int OptionsSaveRegistry(GameContext* context);
 
 /// The default rows of both ranking tables. Always 1.

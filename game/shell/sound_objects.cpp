@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/resources.h"
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
+using plat::Le32;
 
 bool IsPlaying(plat::SoundBuffer* b, uint32_t* status) {
   // A status that cannot be read counts as neither playing nor lost.

@@ -11,18 +11,23 @@
 /// stream is open. The window answers with AppKTSDMusicStop(handle, wParam): 0 rewinds the
 /// finished song (loaded, paused), 1 unloads it.
 #pragma once
-#include <cstdint>
+// Includable from C and C++: only fixed-width C types cross the boundary.
+#include <stdint.h>
 
-#include "platform/window.h"
+/// The message number of the notice above.
+#define ZAVOMIDI_MSG_MUSIC_NOTIFY 0x41Eu
 
+#ifdef __cplusplus
 namespace zavomidi {
-constexpr uint32_t kMsgMusicNotify = 0x41E;
+constexpr uint32_t kMsgMusicNotify = ZAVOMIDI_MSG_MUSIC_NOTIFY;
 }  // namespace zavomidi
 
 extern "C" {
+#endif
 
 /// A new player for the window, or null (the game then runs without music).
-void* AppKTSDInitSoundManager(plat::WindowHandle notify_window);
+/// notify_window is a platform window handle (plat::WindowHandle, 32 bits; 0 is no window).
+void* AppKTSDInitSoundManager(uint32_t notify_window);
 /// Loads the named song (case-insensitive, from the current folder) at its start, paused;
 /// loop non-zero plays it again from the start when it ends. A loaded song is unloaded first.
 /// 1 loaded; 0 failure or null handle.
@@ -34,4 +39,6 @@ int32_t AppKTSDMusicStop(void* handle, int32_t flags);
 /// Frees the player; 1, also for a null handle.
 int32_t AppKTSDTermSoundManager(void* handle);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

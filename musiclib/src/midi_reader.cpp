@@ -8,24 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "platform/byte_order.h"
 #include "platform/crt.h"
 #include "platform/files.h"
 #include "sound_manager.h"
 
 namespace {
 
-uint32_t Be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
-void PutLe32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
+using plat::Be16;
+using plat::Be32;
+using plat::PutLe32;
 
 class StdioFileSystem : public MidiFileSystem {
  public:

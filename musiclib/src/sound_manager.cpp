@@ -4,6 +4,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/midi.h"
@@ -241,6 +242,9 @@ void AppMidiStreamCallback(plat::MidiStreamHandle stream, plat::MidiNotice notic
     }
   }
 }
+
+// The C header passes the window as a bare 32-bit number.
+static_assert(std::is_same_v<plat::WindowHandle, uint32_t>);
 
 extern "C" {
 

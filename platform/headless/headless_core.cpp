@@ -2,6 +2,7 @@
 // and recorded message boxes.
 #include <array>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -27,6 +28,8 @@ struct HeadlessState {
   uint32_t seconds = kStartSeconds;
   std::set<WindowHandle> activeWindows;
   std::vector<headless::RecordedMessageBox> boxes;
+  std::map<WindowHandle, headless::DesktopWindowRecord> desktop;
+  std::vector<bool> pointerCalls;
   MessageBoxResult answer = MessageBoxResult::Ok;
   struct Joy {
     bool present = false;
@@ -58,6 +61,7 @@ class HeadlessEvents final : public detail::EventBackend {
   void DestroyNativeWindow(WindowHandle window) override {
     std::lock_guard<std::mutex> lock(H().mutex);
     H().activeWindows.erase(window);
+    H().desktop.erase(window);
   }
   void MinimiseNativeWindow(WindowHandle window) override { headless::Minimise(); }
   void RaiseNativeWindow(WindowHandle window) override {}
@@ -86,7 +90,25 @@ class HeadlessEvents final : public detail::EventBackend {
     H().boxes.push_back({text, caption, style});
     return H().answer;
   }
-  void ShowPointer(bool) override {}
+  void ShowPointer(bool show) override {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().pointerCalls.push_back(show);
+  }
+  bool MakeFixedWindow(WindowHandle window, int width, int height) override {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    auto& d = H().desktop[window];
+    d.fixedWidth = width;
+    d.fixedHeight = height;
+    return true;
+  }
+  bool SetNativeWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height) override {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    auto& d = H().desktop[window];
+    d.iconWidth = width;
+    d.iconHeight = height;
+    d.icon.assign(argb, argb + static_cast<size_t>(width) * static_cast<size_t>(height));
+    return true;
+  }
   uint64_t MonotonicMicros() override {
     std::lock_guard<std::mutex> lock(H().mutex);
     return H().micros;
@@ -208,6 +230,19 @@ std::vector<RecordedMessageBox> TakeMessageBoxes() {
   return out;
 }
 
+DesktopWindowRecord DesktopWindow(WindowHandle window) {
+  std::lock_guard<std::mutex> lock(H().mutex);
+  auto it = H().desktop.find(window);
+  return it == H().desktop.end() ? DesktopWindowRecord{} : it->second;
+}
+
+std::vector<bool> TakePointerCalls() {
+  std::lock_guard<std::mutex> lock(H().mutex);
+  std::vector<bool> out;
+  out.swap(H().pointerCalls);
+  return out;
+}
+
 void SetJoystick(int index, bool present, const JoystickCaps& caps, const JoystickPosition& position) {
   if (index < 0 || index > 1) return;
   std::lock_guard<std::mutex> lock(H().mutex);
@@ -231,6 +266,8 @@ void Reset() {
   H().seconds = kStartSeconds;
   H().activeWindows.clear();
   H().boxes.clear();
+  H().desktop.clear();
+  H().pointerCalls.clear();
   H().answer = MessageBoxResult::Ok;
   H().joys = {};
   H().woken = false;

@@ -23,6 +23,9 @@ class HeadlessAudioDriver : public AudioDriver {
     return true;
   }
   void Stop() override {}
+  // Nothing plays until a test renders, so waiting here would never end: the voice stays
+  // queued and plays (and frees itself) in the next renders.
+  void AwaitPlayedOut(SoundBuffer*, uint32_t) override {}
 };
 
 std::mutex gRenderMutex;  // one render at a time, as a device would
@@ -38,7 +41,12 @@ namespace plat::headless {
 void RenderAudio(uint32_t frames, std::vector<int16_t>* out) {
   detail::MixerEnsureStarted();
   std::vector<int16_t> slice(static_cast<size_t>(detail::kMixerPeriodFrames) * 2);
-  if (out != nullptr) out->reserve(out->size() + static_cast<size_t>(frames) * 2);
+  if (out != nullptr) {
+    // Grown by at least half again: a reserve of exactly the new size would copy the whole
+    // recording on every call.
+    const size_t need = out->size() + static_cast<size_t>(frames) * 2;
+    if (need > out->capacity()) out->reserve(std::max(need, out->capacity() + out->capacity() / 2));
+  }
   while (frames > 0) {
     const uint32_t n = std::min(frames, detail::kMixerPeriodFrames);
     {
@@ -75,6 +83,12 @@ void FailSoundBufferCreates(int count, int after) {
 void FailSoundBufferDuplicates(int count) { WithFaults([&](detail::MixerFaults& f) { f.failDuplicates = count; }); }
 void FailSoundStatusQueries(int count) { WithFaults([&](detail::MixerFaults& f) { f.failStatus = count; }); }
 void FailSoundBufferRestores(int count) { WithFaults([&](detail::MixerFaults& f) { f.failRestores = count; }); }
+void FailSoundStartUp(SoundStartUpFault fault) {
+  WithFaults([&](detail::MixerFaults& f) {
+    f.noDevice = fault == SoundStartUpFault::NoDevice;
+    f.refuseCooperative = fault == SoundStartUpFault::CooperativeRefused;
+  });
+}
 void FailSoundBufferLocks(int count) { WithFaults([&](detail::MixerFaults& f) { f.failLocks = count; }); }
 void SetSoundLockSplit(uint32_t firstRegionBytes) {
   WithFaults([&](detail::MixerFaults& f) { f.lockSplit = firstRegionBytes; });

@@ -63,6 +63,13 @@ class SdlAudioDriver : public AudioDriver {
     if (timer_.joinable()) timer_.join();
   }
 
+  // The device (or the silent timer) plays in real time.
+  void AwaitPlayedOut(SoundBuffer* voice, uint32_t maxMs) override {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (MixerIsLive(voice) && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
  private:
   // Renders one period every 10 ms on a monotonic clock, discarding the output.
   void RunSilent() {

@@ -144,6 +144,19 @@ class SdlEvents final : public detail::EventBackend {
       std::fprintf(stderr, "zavo95: cannot open the display: %s\n", SDL_GetError());
       return false;
     }
+    // SDL falls back to drivers that show nothing when no display opens (DISPLAY naming one
+    // that is not there): a game would then run unseen for ever. Only a driver asked for by
+    // name may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (invisible && (asked == nullptr || driver == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+      const char* display = std::getenv("DISPLAY");
+      std::fprintf(stderr, "zavo95: cannot open the display%s%s%s\n", display != nullptr ? " " : "",
+                   display != nullptr ? display : "", display != nullptr ? "" : " (DISPLAY and WAYLAND_DISPLAY are not set)");
+      SDL_Quit();
+      return false;
+    }
     gWakeEvent = SDL_RegisterEvents(1);
     for (int i = 0; i < 2 && i < SDL_NumJoysticks(); ++i) gJoysticks[i] = SDL_JoystickOpen(i);
     start_ = std::chrono::steady_clock::now();
@@ -272,10 +285,20 @@ class SdlEvents final : public detail::EventBackend {
     int pressed = -1;
     // The box is also written to standard error, so it is seen even where no box can open.
     std::fprintf(stderr, "zavo95: %s: %s\n", caption, text);
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return fallback;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+      std::fprintf(stderr, "zavo95: the message box cannot be shown: %s\n", SDL_GetError());
+      return fallback;
+    }
+    if (pressed < 0) return fallback;
     return static_cast<MessageBoxResult>(pressed);
   }
   void ShowPointer(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  bool MakeFixedWindow(WindowHandle window, int width, int height) override {
+    return detail::SdlMakeFixedDesktopWindow(window, width, height);
+  }
+  bool SetNativeWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height) override {
+    return detail::SdlSetWindowIcon(window, argb, width, height);
+  }
   uint64_t MonotonicMicros() override {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());

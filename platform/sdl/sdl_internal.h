@@ -18,3 +18,11 @@ void SetLogicalSize(WindowHandle window, int width, int height);
 bool TakeWindowExposed(WindowHandle window);
 
 }  // namespace plat::sdl
+
+namespace plat::detail {
+
+/// The desktop window's SDL half (sdl_desktop.cpp), reached through the event backend.
+bool SdlMakeFixedDesktopWindow(WindowHandle window, int width, int height);
+bool SdlSetWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height);
+
+}  // namespace plat::detail

@@ -1,5 +1,6 @@
 // The event side of a backend: the native window, system events and waits, message boxes.
-// Each service file picks its own half by CurrentBackend(); this one serves window.cpp.
+// Each service file picks its own half by CurrentBackend(); this one serves window.cpp and
+// desktop.cpp.
 #pragma once
 #include <cstdint>
 
@@ -26,6 +27,10 @@ class EventBackend {
   virtual void Wake() = 0;
   virtual MessageBoxResult ShowBox(WindowHandle owner, const char* text, const char* caption, MessageBoxStyle style) = 0;
   virtual void ShowPointer(bool show) = 0;
+  /// The desktop window calls (desktop.h) once the arguments are checked; argb is the icon
+  /// decoded to 0xAARRGGBB, top row first.
+  virtual bool MakeFixedWindow(WindowHandle window, int width, int height) = 0;
+  virtual bool SetNativeWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height) = 0;
   /// Monotonic microseconds and a sleep on the same clock (virtual in headless).
   virtual uint64_t MonotonicMicros() = 0;
   virtual void SleepMicros(uint64_t us) = 0;

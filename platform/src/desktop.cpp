@@ -1,27 +1,18 @@
-// The desktop window's backend-independent half: icon decoding; the SDL half does the rest.
+// The desktop window's backend-independent half: checks and icon decoding; the backend does the rest.
 #include "platform/desktop.h"
 
 #include <string>
 #include <vector>
 
+#include "backend.h"
+#include "platform/byte_order.h"
 #include "platform/gdi.h"
-#include "platform/platform.h"
 
 namespace plat {
-namespace detail {
-bool SdlMakeFixedDesktopWindow(WindowHandle window, int width, int height);
-bool SdlSetWindowIcon(WindowHandle window, const uint32_t* argb, int width, int height);
-}  // namespace detail
-
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // 32-bit pixels, top row first, as 0xAARRGGBB. Only what icons use: uncompressed or bit
 // fields in the usual BGRA order.
@@ -30,21 +21,21 @@ bool DecodeIcon32(const uint8_t* data, size_t size, std::vector<uint32_t>* out, 
   if (size >= kFileHeaderSize && data[0] == 'B' && data[1] == 'M') info = kFileHeaderSize;
   if (size < info + 40) return false;
   const uint8_t* h = data + info;
-  const uint32_t headerSize = Get32(h);
-  const int32_t w = static_cast<int32_t>(Get32(h + 4));
-  const int32_t hRaw = static_cast<int32_t>(Get32(h + 8));
-  const uint16_t bits = Get16(h + 14);
-  const uint32_t compression = Get32(h + 16);
+  const uint32_t headerSize = Le32(h);
+  const int32_t w = static_cast<int32_t>(Le32(h + 4));
+  const int32_t hRaw = static_cast<int32_t>(Le32(h + 8));
+  const uint16_t bits = Le16(h + 14);
+  const uint32_t compression = Le32(h + 16);
   if (headerSize < 40 || headerSize > size - info || bits != 32 || (compression != 0 && compression != 3)) return false;
   if (w <= 0 || w > 1024 || hRaw == 0 || hRaw < -1024 || hRaw > 1024) return false;
   const int ht = hRaw < 0 ? -hRaw : hRaw;
   size_t pixels = info + headerSize;
   if (compression == 3 && headerSize == 40) pixels += 12;  // the masks follow a short header
   // A version 4 or 5 header says whether there is alpha; older 32-bit data is opaque.
-  const bool alpha = headerSize >= 56 && Get32(h + 52) != 0;
+  const bool alpha = headerSize >= 56 && Le32(h + 52) != 0;
   const uint64_t need = static_cast<uint64_t>(w) * static_cast<uint64_t>(ht) * 4u;
   if (info != 0) {
-    const uint32_t offset = Get32(data + 10);
+    const uint32_t offset = Le32(data + 10);
     if (offset >= pixels && offset <= size) pixels = offset;
   }
   if (pixels > size || size - pixels < need) return false;
@@ -67,8 +58,7 @@ bool DecodeIcon32(const uint8_t* data, size_t size, std::vector<uint32_t>* out, 
 
 bool MakeFixedDesktopWindow(WindowHandle window, int width, int height) {
   if (!IsWindowAlive(window) || width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
-  if (CurrentBackend() != BackendKind::Sdl) return true;
-  return detail::SdlMakeFixedDesktopWindow(window, width, height);
+  return detail::Events().MakeFixedWindow(window, width, height);
 }
 
 bool SetDesktopWindowIcon(WindowHandle window, const uint8_t* bmp, size_t size) {
@@ -86,8 +76,7 @@ bool SetDesktopWindowIcon(WindowHandle window, const uint8_t* bmp, size_t size) 
       argb[i] = 0xFF000000u | (static_cast<uint32_t>(c.red) << 16) | (static_cast<uint32_t>(c.green) << 8) | c.blue;
     }
   }
-  if (CurrentBackend() != BackendKind::Sdl) return true;
-  return detail::SdlSetWindowIcon(window, argb.data(), w, h);
+  return detail::Events().SetNativeWindowIcon(window, argb.data(), w, h);
 }
 
 }  // namespace plat

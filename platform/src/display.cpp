@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display_internal.h"
+#include "midi_internal.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
@@ -137,6 +138,7 @@ DisplayResult SetDisplayMode(Display* display, int width, int height, int bitsPe
   core.presenter = CurrentBackend() == BackendKind::Sdl ? detail::MakeSdlPresenter(core.owner, width, height)
                                                         : detail::MakeHeadlessPresenter(width, height);
   if (!core.presenter) return DisplayResult::Failed;
+  detail::MidiNoteDisplayMade();
   core.modeWidth = width;
   core.modeHeight = height;
   return DisplayResult::Ok;
@@ -151,6 +153,7 @@ DisplayResult SetWindowDisplayMode(Display* display, int width, int height) {
   core.presenter = CurrentBackend() == BackendKind::Sdl ? detail::MakeSdlPresenter(core.owner, width, height)
                                                         : detail::MakeHeadlessPresenter(width, height);
   if (!core.presenter) return DisplayResult::Failed;
+  detail::MidiNoteDisplayMade();
   core.modeWidth = width;
   core.modeHeight = height;
   return DisplayResult::Ok;
@@ -384,6 +387,7 @@ DisplayResult Flip(Surface* primary) {
     const PaletteEntry* pal = primary->palette != nullptr ? primary->palette->entries.data() : kBlack.data();
     const Surface* back = primary->backBuffer;
     core.presenter->Present(back->pixels.data(), back->width, back->height, pal);
+    detail::MidiNoteFramePresented();
   }
   // Every pass of the loop is paced, also one whose frame was not shown.
   PaceFrame();

@@ -9,20 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ascii_fold.h"
+
 namespace plat {
 namespace {
-
-bool EqualFolded(const std::string& a, const char* b) {
-  size_t n = a.size();
-  if (std::strlen(b) != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool PathExists(const std::string& p) {
   struct stat st;
@@ -43,7 +33,7 @@ bool FindComponent(const std::string& folder, const std::string& component, std:
   bool ok = false;
   std::string best;
   while (dirent* e = ::readdir(dir)) {
-    if (EqualFolded(component, e->d_name) && (!ok || best.compare(e->d_name) > 0)) {
+    if (detail::AsciiEqualFolded(component, e->d_name) && (!ok || best.compare(e->d_name) > 0)) {
       best = e->d_name;
       ok = true;
     }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "display_internal.h"
+#include "platform/byte_order.h"
 
 namespace plat {
 namespace {
@@ -13,11 +14,6 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kMinInfoHeaderSize = 40;
 constexpr int32_t kMaxBitmapSide = 16384;
 
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 bool HasFileHeader(const uint8_t* data, size_t size) {
   // An info header starts with its own size (40 and up), never with "BM".
@@ -56,15 +52,15 @@ bool DecodeBitmap(const uint8_t* data, size_t size, Bitmap* out, std::string* wh
   if (fileHeader) info = kFileHeaderSize;
   if (size < info + kMinInfoHeaderSize) return Refuse(whyNot, "header cut short");
   const uint8_t* h = data + info;
-  const uint32_t headerSize = Get32(h);
+  const uint32_t headerSize = Le32(h);
   if (headerSize < kMinInfoHeaderSize) return Refuse(whyNot, "unsupported header");
   if (headerSize > size - info) return Refuse(whyNot, "header cut short");
-  const int32_t width = static_cast<int32_t>(Get32(h + 4));
-  const int32_t rawHeight = static_cast<int32_t>(Get32(h + 8));
-  const uint16_t planes = Get16(h + 12);
-  const uint16_t bits = Get16(h + 14);
-  const uint32_t compression = Get32(h + 16);
-  const uint32_t used = Get32(h + 32);
+  const int32_t width = static_cast<int32_t>(Le32(h + 4));
+  const int32_t rawHeight = static_cast<int32_t>(Le32(h + 8));
+  const uint16_t planes = Le16(h + 12);
+  const uint16_t bits = Le16(h + 14);
+  const uint32_t compression = Le32(h + 16);
+  const uint32_t used = Le32(h + 32);
   if (planes != 1 || bits != 8) return Refuse(whyNot, "not 8 bits a pixel");
   if (compression != 0) return Refuse(whyNot, "compressed");
   if (width <= 0 || width > kMaxBitmapSide || rawHeight == 0 || rawHeight < -kMaxBitmapSide ||
@@ -79,7 +75,7 @@ bool DecodeBitmap(const uint8_t* data, size_t size, Bitmap* out, std::string* wh
   size_t pixelStart = 0;
   size_t tableEnd = size;
   if (fileHeader) {
-    pixelStart = Get32(data + 10);
+    pixelStart = Le32(data + 10);
     if (pixelStart < tableStart || pixelStart > size) return Refuse(whyNot, "bad pixel offset");
     tableEnd = pixelStart;
   } else {
@@ -112,9 +108,9 @@ int ReadBitmapColourTable(const uint8_t* data, size_t size, PaletteEntry out[kPa
   size_t info = HasFileHeader(data, size) ? kFileHeaderSize : 0;
   if (size < info + kMinInfoHeaderSize) return 0;
   const uint8_t* h = data + info;
-  const uint32_t headerSize = Get32(h);
-  const uint16_t bits = Get16(h + 14);
-  const uint32_t used = Get32(h + 32);
+  const uint32_t headerSize = Le32(h);
+  const uint16_t bits = Le16(h + 14);
+  const uint32_t used = Le32(h + 32);
   if (headerSize < kMinInfoHeaderSize || bits >= 9) return 0;
   if (headerSize > size - info) return 0;
   const uint32_t wanted = used != 0 ? used : (1u << bits);

@@ -6,12 +6,12 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "ascii_fold.h"
 #include "display_internal.h"
 #include "platform/gdi.h"
 
@@ -81,14 +81,6 @@ std::string GuessLanguage(const std::vector<uint32_t>& text) {
   return han ? "zh-tw" : "en";
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 // Matches a pattern; with `exactFamily` only a font whose own family name is `family` counts.
 std::string Match(const std::string& family, const std::string& language, bool exactFamily, int* faceIndex) {
   FcPattern* pattern = FcPatternCreate();
@@ -106,7 +98,7 @@ std::string Match(const std::string& family, const std::string& language, bool e
   bool familyOk = !exactFamily;
   FcChar8* name = nullptr;
   for (int i = 0; !familyOk && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-    familyOk = SameName(reinterpret_cast<const char*>(name), family);
+    familyOk = detail::AsciiEqualFolded(reinterpret_cast<const char*>(name), family);
   }
   FcChar8* path = nullptr;
   if (familyOk && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {

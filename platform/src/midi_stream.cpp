@@ -1,14 +1,24 @@
 // The MIDI stream engine. Streams hold queues of event buffers; the mixer's render call
 // dispatches each event into the synthesiser at the frame its delta and the tempo put it on,
 // and raises the notices for the callback thread.
+//
+// The synthesiser is made on a loader thread of its own, only once music is asked for (a
+// stream starts, or the game says music is on) and only after the first frame is on screen.
+// That thread also reads ahead the samples of every program a queued buffer selects. A stream
+// whose next buffer is not ready yet waits, without moving on, and starts from where it stood.
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "midi_internal.h"
 #include "mixer_internal.h"
+#include "platform/byte_order.h"
 #include "platform/headless_sound.h"
 #include "platform/midi.h"
 #include "platform/sound.h"
@@ -20,6 +30,9 @@ bool MidiNoticeInside(MidiStreamHandle stream);
 namespace {
 
 constexpr uint32_t kMaxRecords = 1u << 20;
+// After the last stream stops, the synthesiser renders this long for the notes' release and
+// the reverb's tail, then nothing until music plays again.
+constexpr uint64_t kTailFrames = 2 * kMixerRate;
 
 struct Stream {
   MidiStreamHandle handle = 0;
@@ -29,6 +42,7 @@ struct Stream {
   uint32_t tempo = kMidiDefaultTempo;
   bool running = false;
   std::vector<MidiHeader*> queue;  // head first
+  std::vector<uint64_t> queueJob;  // per queued buffer: the loader job that readies it (0: none)
   uint32_t headPos = 0;            // byte offset of the next event in the head buffer
   // The next event plays at baseFrame + (acc + delta * tempo) / (division * 1e6) seconds:
   // an exact sum of ticks times microseconds, so no rounding drifts along a song.
@@ -38,24 +52,38 @@ struct Stream {
   bool dry = false;  // the queue ran out while running
 };
 
+// Work for the loader thread, done in order.
+struct LoaderJob {
+  enum Kind { Follow, Reset, Unpin };
+  Kind kind = Follow;
+  uint64_t seq = 0;
+  MidiStreamHandle stream = 0;
+  std::vector<uint32_t> messages;  // Follow: bank selects and program changes, in song order
+};
+
 struct Engine {
   std::mutex mutex;
+  std::condition_variable changed;  // jobs, loads, frames: the loader and headless renders wait on it
   std::map<MidiStreamHandle, std::unique_ptr<Stream>> streams;
   MidiStreamHandle nextHandle = 1;
   std::unique_ptr<MidiSynth> synth;
   uint64_t frame = 0;  // frames rendered
   bool capture = false;
   std::vector<headless::MidiRecord> records;
+
+  std::thread loader;
+  bool stopping = false;
+  std::deque<LoaderJob> jobs;
+  uint64_t nextJob = 1;
+  uint64_t jobsDone = 0;
+  bool displayMade = false;
+  bool framePresented = false;
+  uint64_t renderUntil = 0;  // the synthesiser renders until this frame
 };
 
 Engine& E() {
   static Engine* e = new Engine;
   return *e;
-}
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint64_t FrameOf(const Stream& s, __int128 acc) {
@@ -78,6 +106,7 @@ void Notify(Stream& s, MidiNotice notice, MidiHeader* header, uint32_t offset) {
 void FinishHead(Stream& s) {
   MidiHeader* h = s.queue.front();
   s.queue.erase(s.queue.begin());
+  s.queueJob.erase(s.queueJob.begin());
   s.headPos = 0;
   h->flags = (h->flags & ~kMidiHeaderQueued) | kMidiHeaderDone;
   Notify(s, MidiNotice::Done, h, 0);
@@ -159,31 +188,147 @@ Stream* Find(Engine& e, MidiStreamHandle handle) {
   return it == e.streams.end() ? nullptr : it->second.get();
 }
 
-void EnsureSynth() {
-  Engine& e = E();
-  {
-    std::lock_guard<std::mutex> lock(e.mutex);
-    if (e.synth) return;
+// A running stream waits while the synthesiser is not made or its next buffer's programs are
+// not read yet.
+bool Held(const Engine& e, const Stream& s) {
+  return !e.synth || (!s.queueJob.empty() && s.queueJob.front() > e.jobsDone);
+}
+
+bool AnyHeld(const Engine& e) {
+  for (const auto& [handle, s] : e.streams) {
+    if (s->running && !s->queue.empty() && Held(e, *s)) return true;
   }
-  // Loading a SoundFont takes a while: not under the lock the audio thread needs.
+  return false;
+}
+
+uint64_t PushJob(Engine& e, LoaderJob job) {
+  job.seq = e.nextJob++;
+  const uint64_t seq = job.seq;
+  e.jobs.push_back(std::move(job));
+  e.changed.notify_all();
+  return seq;
+}
+
+// Presets a reset gives the channels: kept for as long as the synthesiser lives.
+constexpr MidiPreset kResetPresets[] = {{0, 0}, {128, 0}};
+
+bool IsResetPreset(const MidiPreset& p) {
+  for (const MidiPreset& r : kResetPresets) {
+    if (!(p < r) && !(r < p)) return true;
+  }
+  return false;
+}
+
+void LoaderMain() {
+  Engine& e = E();
+  std::unique_lock<std::mutex> lock(e.mutex);
+  // The tests' headless output has no screen to wait for.
+  e.changed.wait(lock, [&] { return e.stopping || e.capture || !e.displayMade || e.framePresented; });
+  if (e.stopping) return;
+  lock.unlock();
   std::unique_ptr<MidiSynth> made(MakeMidiSynth());
-  std::lock_guard<std::mutex> lock(e.mutex);
-  if (!e.synth) e.synth = std::move(made);
+  for (const MidiPreset& p : kResetPresets) {
+    made->PinAhead(p);
+    made->PinLive(p);
+  }
+  MidiSynth* synth = made.get();
+  lock.lock();
+  // Streams opened before now start from the fresh synthesiser's reset state, as a reset
+  // at their open would have left it.
+  e.synth = std::move(made);
+  e.changed.notify_all();
+  std::set<MidiPreset> pinned(std::begin(kResetPresets), std::end(kResetPresets));
+  // The last song's presets, kept until the next song's first programs are known: what the
+  // two share is not read again between them.
+  std::set<MidiPreset> previous;
+  for (;;) {
+    e.changed.wait(lock, [&] { return e.stopping || !e.jobs.empty(); });
+    if (e.stopping) return;
+    LoaderJob job = std::move(e.jobs.front());
+    e.jobs.pop_front();
+    lock.unlock();
+    std::vector<MidiPreset> pins, unpins;
+    if (job.kind == LoaderJob::Reset) {
+      synth->FollowReset();
+    } else if (job.kind == LoaderJob::Follow) {
+      for (uint32_t m : job.messages) {
+        MidiPreset p;
+        if (!synth->Follow(m, &p) || !pinned.insert(p).second) continue;
+        if (previous.erase(p) != 0) continue;  // still pinned from the last song
+        synth->PinAhead(p);  // the disc is read here, off the audio thread
+        pins.push_back(p);
+      }
+      for (const MidiPreset& p : previous) {
+        synth->UnpinAhead(p);
+        unpins.push_back(p);
+      }
+      previous.clear();
+    } else {
+      for (const MidiPreset& p : pinned) {
+        if (!IsResetPreset(p)) previous.insert(p);
+      }
+      pinned = std::set<MidiPreset>(std::begin(kResetPresets), std::end(kResetPresets));
+    }
+    lock.lock();
+    // Found in FluidSynth's sample cache: no disc, a short hold of the lock.
+    for (const MidiPreset& p : pins) synth->PinLive(p);
+    for (const MidiPreset& p : unpins) synth->UnpinLive(p);
+    e.jobsDone = job.seq;
+    e.changed.notify_all();
+  }
+}
+
+// Starts the loader once music is wanted. Called with the engine's lock held.
+void RequestSynth(Engine& e) {
+  if (e.synth || e.loader.joinable()) return;
+  e.stopping = false;
+  e.loader = std::thread(LoaderMain);
 }
 
 }  // namespace
 
-void MidiEngineRender(float* mix, uint32_t frames) {
+void MidiNoteDisplayMade() {
   Engine& e = E();
   std::lock_guard<std::mutex> lock(e.mutex);
+  e.displayMade = true;
+}
+
+void MidiNoteFramePresented() {
+  Engine& e = E();
+  std::lock_guard<std::mutex> lock(e.mutex);
+  if (e.framePresented) return;
+  e.framePresented = true;
+  e.changed.notify_all();
+}
+
+void MidiEngineRender(float* mix, uint32_t frames) {
+  Engine& e = E();
+  std::unique_lock<std::mutex> lock(e.mutex);
+  // Headless, a render stands for the passing of time: it waits for the loader, so the frames
+  // a song plays on do not depend on how fast the SoundFont came off the disc.
+  if (e.capture) e.changed.wait(lock, [&] { return e.stopping || !e.loader.joinable() || !AnyHeld(e); });
   const uint64_t start = e.frame;
   const uint64_t end = start + frames;
+  bool sounding = false;
+  for (auto& [handle, s] : e.streams) {
+    if (!s->running) continue;
+    if (Held(e, *s)) {
+      // Time does not pass for it: once ready it goes on from now.
+      s->dry = true;
+    } else {
+      sounding = true;
+    }
+  }
+  if (sounding) e.renderUntil = end + kTailFrames;
+  // With no music playing the synthesiser is not run at all: its reverb and chorus over
+  // silence would cost as much as a song.
+  MidiSynth* const synth = e.synth && start < e.renderUntil ? e.synth.get() : nullptr;
   uint32_t cursor = 0;
   for (;;) {
     Stream* best = nullptr;
     uint64_t bestDue = 0;
     for (auto& [handle, s] : e.streams) {
-      if (!s->running) continue;
+      if (!s->running || Held(e, *s)) continue;
       uint64_t due = 0;
       if (Peek(*s, start + cursor, &due) && (best == nullptr || due < bestDue)) {
         best = s.get();
@@ -192,21 +337,32 @@ void MidiEngineRender(float* mix, uint32_t frames) {
     }
     if (best == nullptr || bestDue >= end) break;
     const uint32_t at = static_cast<uint32_t>(std::max(bestDue, start + cursor) - start);
-    if (at > cursor && e.synth) e.synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, at - cursor);
+    if (at > cursor && synth != nullptr) synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, at - cursor);
     cursor = at;
     Dispatch(e, *best, start + cursor);
   }
-  if (cursor < frames && e.synth) e.synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, frames - cursor);
+  if (cursor < frames && synth != nullptr)
+    synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, frames - cursor);
   e.frame = end;
 }
 
 void MidiEngineShutdown() {
   Engine& e = E();
+  std::thread loader;
   std::unique_ptr<MidiSynth> synth;
   {
     std::lock_guard<std::mutex> lock(e.mutex);
-    synth = std::move(e.synth);
+    e.stopping = true;
+    e.changed.notify_all();
+    loader = std::move(e.loader);
   }
+  if (loader.joinable()) loader.join();
+  std::lock_guard<std::mutex> lock(e.mutex);
+  synth = std::move(e.synth);
+  // A later start begins again: nothing queued waits for the loader that has gone.
+  e.jobs.clear();
+  e.jobsDone = e.nextJob - 1;
+  e.stopping = false;
 }
 
 void MidiEngineSetCapture(bool on) {
@@ -234,6 +390,7 @@ void MidiEngineResetFrames() {
   Engine& e = E();
   std::lock_guard<std::mutex> lock(e.mutex);
   e.records.clear();
+  e.renderUntil = 0;
   // Streams keep their timing relative to the frame count.
   for (auto& [handle, s] : e.streams) {
     s->baseFrame -= std::min(s->baseFrame, e.frame);
@@ -244,6 +401,12 @@ void MidiEngineResetFrames() {
 
 }  // namespace detail
 
+void PrepareMusicSynth() {
+  detail::Engine& e = detail::E();
+  std::lock_guard<std::mutex> lock(e.mutex);
+  detail::RequestSynth(e);
+}
+
 using detail::E;
 using detail::Engine;
 using detail::Stream;
@@ -253,7 +416,6 @@ uint32_t MidiStreamOpen(MidiStreamHandle* out, uint32_t device, MidiStreamCallba
   *out = 0;
   if (device != kMidiMapper && device != 0) return kMidiErrBadDevice;
   if (!detail::MixerEnsureStarted()) return kMidiErrBadDevice;
-  detail::EnsureSynth();
   Engine& e = E();
   std::lock_guard<std::mutex> lock(e.mutex);
   while (e.nextHandle == 0 || e.streams.count(e.nextHandle) != 0) ++e.nextHandle;
@@ -268,6 +430,10 @@ uint32_t MidiStreamOpen(MidiStreamHandle* out, uint32_t device, MidiStreamCallba
     e.synth->AllNotesOff();
     e.synth->SystemReset();
   }
+  detail::LoaderJob reset;
+  reset.kind = detail::LoaderJob::Reset;
+  reset.stream = s->handle;
+  detail::PushJob(e, std::move(reset));
   *out = s->handle;
   e.streams[s->handle] = std::move(s);
   return kMidiOk;
@@ -327,11 +493,24 @@ uint32_t MidiStreamOut(MidiStreamHandle stream, MidiHeader* header) {
   if (header->bytesRecorded > header->bufferLength || header->bytesRecorded % kMidiEventBytes != 0)
     return kMidiErrInvalidParam;
   for (uint32_t at = 0; at < header->bytesRecorded; at += kMidiEventBytes) {
-    if ((detail::Le32(header->data + at + 8) & kMidiEventLong) != 0) return kMidiErrInvalidFlag;
+    if ((Le32(header->data + at + 8) & kMidiEventLong) != 0) return kMidiErrInvalidFlag;
   }
   header->flags = (header->flags & ~kMidiHeaderDone) | kMidiHeaderQueued;
   header->offset = 0;
+  // The presets this buffer selects are read before it plays.
+  detail::LoaderJob job;
+  job.stream = stream;
+  for (uint32_t at = 0; at < header->bytesRecorded; at += kMidiEventBytes) {
+    const uint8_t* w = header->data + at + 8;  // the event word: status, two data bytes, type
+    if ((w[3] & 0x3F) != kMidiEventShort || (w[0] & 0x80) == 0) continue;
+    const uint32_t kind = w[0] & 0xF0u;
+    const uint32_t d1 = w[1] & 0x7Fu;
+    if (kind == 0xC0 || (kind == 0xB0 && (d1 == 0 || d1 == 32)))
+      job.messages.push_back(static_cast<uint32_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 8) |
+                             (static_cast<uint32_t>(w[2]) << 16));
+  }
   s->queue.push_back(header);
+  s->queueJob.push_back(job.messages.empty() ? 0 : detail::PushJob(e, std::move(job)));
   return kMidiOk;
 }
 
@@ -344,6 +523,7 @@ uint32_t MidiStreamRestart(MidiStreamHandle stream) {
     s->baseFrame += e.frame - s->pausedAt;
     s->running = true;
   }
+  detail::RequestSynth(e);
   return kMidiOk;
 }
 
@@ -396,6 +576,17 @@ uint32_t MidiStreamClose(MidiStreamHandle stream) {
     for (MidiHeader* h : it->second->queue) h->flags &= ~kMidiHeaderQueued;
     if (it->second->running && e.synth) e.synth->AllNotesOff();
     e.streams.erase(it);
+    auto& jobs = e.jobs;
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
+                              [&](const detail::LoaderJob& j) { return j.stream == stream; }),
+               jobs.end());
+    // With no song left, the presets the songs pinned go once the next song's are known (the
+    // reset's two stay).
+    if (e.streams.empty() && (e.synth || e.loader.joinable())) {
+      detail::LoaderJob unpin;
+      unpin.kind = detail::LoaderJob::Unpin;
+      detail::PushJob(e, std::move(unpin));
+    }
   }
   // Notices raised before the close are dropped; one that is running is waited for.
   detail::MidiNoticeForget(stream);

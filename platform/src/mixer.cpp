@@ -188,13 +188,20 @@ bool WaveFormatFromChunk(const uint8_t* d, size_t size, WaveFormat* out) {
 }
 
 SoundDevice* SoundDeviceCreate() {
+  {
+    std::lock_guard<std::mutex> lock(detail::MixerMutex());
+    if (detail::MixerFaultsLocked().noDevice) return nullptr;
+  }
   if (!detail::MixerEnsureStarted()) return nullptr;
   return new SoundDevice;
 }
 
 void SoundDeviceRelease(SoundDevice* device) { delete device; }
 
-bool SoundDeviceSetCooperative(SoundDevice* device, WindowHandle) { return device != nullptr; }
+bool SoundDeviceSetCooperative(SoundDevice* device, WindowHandle) {
+  std::lock_guard<std::mutex> lock(detail::MixerMutex());
+  return device != nullptr && !detail::MixerFaultsLocked().refuseCooperative;
+}
 
 SoundBuffer* SoundBufferCreate(SoundDevice* device, const WaveFormat& f, uint32_t bytes) {
   if (device == nullptr) return nullptr;
@@ -373,7 +380,8 @@ uint32_t SoundBufferSize(SoundBuffer* b) {
 }
 
 namespace detail {
-// Used by the loose-file player: the voice frees itself once it has played.
+namespace {
+// The voice frees itself once it has played.
 void MixerPlayAndForget(SoundBuffer* b) {
   MixerState& m = M();
   std::lock_guard<std::mutex> lock(m.mutex);
@@ -382,10 +390,18 @@ void MixerPlayAndForget(SoundBuffer* b) {
   b->looping = false;
   b->playing = true;
 }
+}  // namespace
 bool MixerIsLive(SoundBuffer* b) {
   MixerState& m = M();
   std::lock_guard<std::mutex> lock(m.mutex);
   return IsLive(m, b);
+}
+void MixerPlayAndAwait(SoundBuffer* b, uint32_t maxMs) {
+  MixerState& m = M();
+  MixerPlayAndForget(b);
+  // The driver stays while it is asked (shutdown waits), and the voice frees itself meanwhile.
+  std::lock_guard<std::mutex> lock(m.startMutex);
+  if (m.driver) m.driver->AwaitPlayedOut(b, maxMs);
 }
 }  // namespace detail
 

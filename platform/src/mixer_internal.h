@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+namespace plat {
+struct SoundBuffer;
+}
+
 namespace plat::detail {
 
 /// Where mixed audio goes: a real device, a silent timer, or (headless) nowhere until a test
@@ -12,6 +16,9 @@ class AudioDriver {
   /// False only when no output at all can be made (not even the silent timer).
   virtual bool Start() = 0;
   virtual void Stop() = 0;
+  /// Returns once a voice that frees itself when done (the loose-file player's) has played
+  /// out, or after at most maxMs.
+  virtual void AwaitPlayedOut(SoundBuffer* voice, uint32_t maxMs) = 0;
 };
 
 AudioDriver* MakeSdlAudioDriver();
@@ -20,6 +27,11 @@ AudioDriver* MakeHeadlessAudioDriver();
 /// Starts the output the first time it is asked for (effects or music, whichever comes
 /// first). Thread-safe.
 bool MixerEnsureStarted();
+
+/// Whether a buffer is still alive (not yet released, by its owner or by itself).
+bool MixerIsLive(SoundBuffer* b);
+/// Starts a voice that frees itself once played and waits on the output as its driver waits.
+void MixerPlayAndAwait(SoundBuffer* b, uint32_t maxMs);
 
 /// Mixes `frames` frames of interleaved stereo 16-bit into out: the sound buffers, then the
 /// MIDI synthesiser. Called on the output's thread (or the test's, headless).
@@ -53,6 +65,8 @@ struct MixerFaults {
   int failRestores = 0;
   int failLocks = 0;
   uint32_t lockSplit = 0;
+  bool noDevice = false;        // creating the device fails
+  bool refuseCooperative = false;  // setting the cooperative level fails
 };
 std::mutex& MixerMutex();
 MixerFaults& MixerFaultsLocked();

@@ -1,6 +1,9 @@
 #include "platform/registry.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "ascii_fold.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -20,6 +24,9 @@ constexpr const char* kRoot = "HKEY_LOCAL_MACHINE";
 constexpr const char* kClassComment = "; class: ";
 // Far beyond anything the game stores; a larger file is not a settings file.
 constexpr size_t kMaxFileBytes = 1u << 20;
+// Backups kept beside the store before it stops making more (and stops writing over a file
+// that would need one).
+constexpr int kMaxBackups = 99;
 
 struct Value {
   std::string name;
@@ -48,32 +55,22 @@ struct Loaded {
 std::mutex gMutex;
 std::string gLastWarning;  // so that one fault is reported once, not at every read
 
-char Fold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameFolded(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
+using detail::AsciiEqualFolded;
 
 bool StartsFolded(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && SameFolded(s.substr(0, prefix.size()), prefix);
+  return s.size() >= prefix.size() && AsciiEqualFolded(s.substr(0, prefix.size()), prefix);
 }
 
 Key* FindKey(Store& store, const std::string& path) {
   for (Key& k : store.keys) {
-    if (SameFolded(k.path, path)) return &k;
+    if (AsciiEqualFolded(k.path, path)) return &k;
   }
   return nullptr;
 }
 
 Value* FindValue(Key& key, const std::string& name) {
   for (Value& v : key.values) {
-    if (SameFolded(v.name, name)) return &v;
+    if (AsciiEqualFolded(v.name, name)) return &v;
   }
   return nullptr;
 }
@@ -381,9 +378,61 @@ std::string Serialise(const Store& store) {
   return out;
 }
 
-// Writes the store over the file. A damaged file is kept beside it first; one that could not be
-// read at all is left alone (writing over it might destroy settings that are still there).
-bool SaveFile(const std::string& path, const Loaded& before, const Store& store) {
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Keeps the bytes under the first free name of "<file>.damaged", "<file>.damaged.2", ...
+// The finished copy is linked to its name, which never replaces a name that exists: an
+// earlier backup is never lost, and a backup is never seen half written.
+bool KeepBackup(const std::string& path, const std::vector<uint8_t>& raw, std::string* where) {
+  // The same temporary names as the store's own saves, so a cut-short backup is cleaned up too.
+  std::string tmp = path + ".tmpXXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, raw) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  ok = ok && ::chmod(tmp.c_str(), 0644) == 0;
+  bool kept = false;
+  for (int n = 1; ok && !kept && n <= kMaxBackups; ++n) {
+    const std::string name = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (::link(tmp.c_str(), name.c_str()) == 0 ||
+        (errno != EEXIST && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)) {
+      kept = true;
+      *where = name;
+    } else if (errno != EEXIST) {
+      ok = false;
+    }
+  }
+  ::unlink(tmp.c_str());
+  if (kept) SyncFolder(FolderOf(path));
+  return kept;
+}
+
+// Writes the store over the file. A damaged file (or one its owner asked to keep) is kept
+// beside it first; one that could not be read at all is left alone (writing over it might
+// destroy settings that are still there).
+bool SaveFile(const std::string& path, const Loaded& before, const Store& store, bool keepFirst) {
   if (before.status == LoadStatus::Unreadable) {
     WarnOnce("the settings file " + path + " was not written: the file there cannot be read");
     return false;
@@ -392,14 +441,15 @@ bool SaveFile(const std::string& path, const Loaded& before, const Store& store)
     WarnOnce("the settings folder " + RegistryFolder() + " cannot be made; the settings are not kept");
     return false;
   }
-  if (before.status == LoadStatus::Damaged) {
-    std::string backup = path + ".damaged";
-    if (!WriteFileAtomic(backup, before.raw.data(), before.raw.size())) {
-      WarnOnce("the damaged settings file " + path + " could not be kept as " + backup +
-               "; it is not written over");
+  const bool damaged = before.status == LoadStatus::Damaged;
+  if (damaged || (keepFirst && before.status == LoadStatus::Ok)) {
+    std::string backup;
+    if (!KeepBackup(path, before.raw, &backup)) {
+      WarnOnce("the " + std::string(damaged ? "damaged " : "") + "settings file " + path +
+               " could not be kept as a backup beside it; it is not written over");
       return false;
     }
-    Warn("the damaged settings file was kept as " + backup);
+    Warn("the " + std::string(damaged ? "damaged " : "") + "settings file was kept as " + backup);
   }
   std::string text = Serialise(store);
   if (!WriteFileAtomic(path, text.data(), text.size())) {
@@ -407,6 +457,12 @@ bool SaveFile(const std::string& path, const Loaded& before, const Store& store)
     return false;
   }
   return true;
+}
+
+bool IsInterruptedSave(const std::string& name) {
+  // WriteFileAtomic's temporary names: the file's name, ".tmp" and mkstemp's six characters.
+  const std::string stem = std::string(kFileName) + ".tmp";
+  return name.size() == stem.size() + 6 && name.compare(0, stem.size(), stem) == 0;
 }
 
 bool ValidName(const char* s) {
@@ -445,13 +501,8 @@ bool RegistryKeyExists(const char* keyPath) {
 }
 
 bool RegistryCreateKey(const char* keyPath, const char* className) {
-  if (!ValidKeyPath(keyPath) || (className != nullptr && !ValidName(className))) return false;
-  std::lock_guard<std::mutex> lock(gMutex);
-  const std::string path = RegistryFilePath();
-  Loaded l = LoadFile(path);
-  if (FindKey(l.store, keyPath) != nullptr) return true;
-  l.store.keys.push_back(Key{keyPath, className != nullptr ? Trim(className) : "", {}});
-  return SaveFile(path, l, l.store);
+  RegistryTransaction t;
+  return t.CreateKey(keyPath, className) && t.Commit();
 }
 
 bool RegistryKeyClass(const char* keyPath, std::string* className) {
@@ -486,33 +537,97 @@ RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* ty
 }
 
 bool RegistrySetValue(const char* keyPath, const char* name, uint32_t type, const void* data, uint32_t size) {
-  if (!ValidKeyPath(keyPath) || !ValidName(name) || (data == nullptr && size != 0)) return false;
-  std::lock_guard<std::mutex> lock(gMutex);
-  const std::string path = RegistryFilePath();
-  Loaded l = LoadFile(path);
-  Key* k = FindKey(l.store, keyPath);
-  if (k == nullptr) return false;
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  Value v{name, type, std::vector<uint8_t>(p, p + size)};
-  if (Value* old = FindValue(*k, name)) {
-    old->type = type;
-    old->data = v.data;
-  } else {
-    k->values.push_back(v);
-  }
-  return SaveFile(path, l, l.store);
+  RegistryTransaction t;
+  return t.SetValue(keyPath, name, type, data, size) && t.Commit();
 }
 
 bool RegistryDeleteKey(const char* keyPath) {
-  if (!ValidKeyPath(keyPath)) return false;
+  RegistryTransaction t;
+  return t.DeleteKey(keyPath) && t.Commit();
+}
+
+struct RegistryTransaction::State {
+  std::string path;
+  Loaded before;
+  Store store;  // the store with the changes made so far
+  bool changed = false;
+  bool keepFirst = false;
+};
+
+RegistryTransaction::RegistryTransaction() : state_(std::make_unique<State>()) {
   std::lock_guard<std::mutex> lock(gMutex);
-  const std::string path = RegistryFilePath();
-  Loaded l = LoadFile(path);
+  state_->path = RegistryFilePath();
+  state_->before = LoadFile(state_->path);
+  state_->store = state_->before.store;
+}
+
+RegistryTransaction::~RegistryTransaction() = default;
+
+bool RegistryTransaction::CreateKey(const char* keyPath, const char* className) {
+  if (!ValidKeyPath(keyPath) || (className != nullptr && !ValidName(className))) return false;
+  if (FindKey(state_->store, keyPath) != nullptr) return true;
+  state_->store.keys.push_back(Key{keyPath, className != nullptr ? Trim(className) : "", {}});
+  state_->changed = true;
+  return true;
+}
+
+bool RegistryTransaction::SetValue(const char* keyPath, const char* name, uint32_t type, const void* data,
+                                   uint32_t size) {
+  if (!ValidKeyPath(keyPath) || !ValidName(name) || (data == nullptr && size != 0)) return false;
+  Key* k = FindKey(state_->store, keyPath);
+  if (k == nullptr) return false;
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  std::vector<uint8_t> bytes(p, p + size);
+  if (Value* old = FindValue(*k, name)) {
+    old->type = type;
+    old->data = std::move(bytes);
+  } else {
+    k->values.push_back(Value{name, type, std::move(bytes)});
+  }
+  state_->changed = true;
+  return true;
+}
+
+bool RegistryTransaction::DeleteKey(const char* keyPath) {
+  if (!ValidKeyPath(keyPath)) return false;
   const std::string below = std::string(keyPath) + "\\";
-  const size_t before = l.store.keys.size();
-  std::erase_if(l.store.keys, [&](const Key& k) { return SameFolded(k.path, keyPath) || StartsFolded(k.path, below); });
-  if (l.store.keys.size() == before) return false;
-  return SaveFile(path, l, l.store);
+  std::vector<Key>& keys = state_->store.keys;
+  const size_t before = keys.size();
+  std::erase_if(keys, [&](const Key& k) { return AsciiEqualFolded(k.path, keyPath) || StartsFolded(k.path, below); });
+  if (keys.size() == before) return false;
+  state_->changed = true;
+  return true;
+}
+
+void RegistryTransaction::KeepBackupFirst() { state_->keepFirst = true; }
+
+bool RegistryTransaction::Commit() {
+  if (!state_->changed) return true;
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (!SaveFile(state_->path, state_->before, state_->store, state_->keepFirst)) return false;
+  // Later commits of this transaction write over what this one wrote, which needs no backup.
+  state_->before.status = LoadStatus::Ok;
+  state_->keepFirst = false;
+  state_->changed = false;
+  return true;
+}
+
+int RegistryRemoveInterruptedSaves() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  const std::string folder = RegistryFolder();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir)) {
+    if (IsInterruptedSave(e->d_name)) names.push_back(e->d_name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& n : names) {
+    if (::unlink((folder + "/" + n).c_str()) == 0) ++removed;
+  }
+  if (removed > 0) SyncFolder(folder);
+  return removed;
 }
 
 }  // namespace plat

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
-#include <strings.h>
 #include <vector>
+
+#include "ascii_fold.h"
 
 namespace plat {
 namespace {
@@ -35,7 +36,7 @@ ResourceData FindResource(const char* type, const char* name) {
   for (const Table& t : Tables()) {
     for (size_t i = 0; i < t.count; ++i) {
       const ResourceEntry& e = t.entries[i];
-      if (strcasecmp(e.type, type) == 0 && strcasecmp(e.name, name) == 0) return {e.data, e.size};
+      if (detail::AsciiEqualFolded(e.type, type) && detail::AsciiEqualFolded(e.name, name)) return {e.data, e.size};
     }
   }
   return {};

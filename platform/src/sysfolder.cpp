@@ -55,6 +55,19 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder.substr(0, keep) + sep + name.substr(skip);
 }
 
+bool NameStaysInFolder(const std::string& name) {
+  if (name.empty() || IsSeparator(name[0])) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    const std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == name.size()) return true;
+    start = end + 1;
+  }
+}
+
 SetupResult InstallSystemFiles(const std::string& setupFolder, std::string* whyNot) {
   const std::string from = ResolvePath(setupFolder);
   DIR* dir = ::opendir(from.c_str());
@@ -74,6 +87,12 @@ SetupResult InstallSystemFiles(const std::string& setupFolder, std::string* whyN
   const std::string to = SystemFolder();
   SetupResult result = SetupResult::Done;
   for (const std::string& n : names) {
+    // A backslash is a folder separator to the copy: "..\\x" would land beside the folder.
+    if (!NameStaysInFolder(n)) {
+      result = SetupResult::Failed;
+      if (whyNot != nullptr) *whyNot = JoinPath(from, n) + ": a name that leaves the system folder; not copied";
+      continue;
+    }
     std::string why;
     // Looked up without regard to case, as the system folder's names are.
     const LzResult r = LzCopyFile(JoinPath(from, n), JoinPath(to, n), &why);

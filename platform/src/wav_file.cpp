@@ -1,27 +1,15 @@
 // Loose WAV files played by name, as the system's simple sound call does it.
-#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "mixer_internal.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 #include "platform/sound.h"
 
 namespace plat {
-namespace detail {
-void MixerPlayAndForget(SoundBuffer* b);
-bool MixerIsLive(SoundBuffer* b);
-}  // namespace detail
-
 namespace {
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Finds "fmt " and "data" inside the image; every chunk must lie within the bytes present
 // (a data chunk that claims more is cut to what is there).
@@ -75,15 +63,8 @@ bool PlayWaveFile(const char* name) {
   if (r2 != nullptr) std::memcpy(r2, samples + n1, n2);
   SoundBufferUnlock(b, r1, n1, r2, n2);
   const uint64_t frames = size / (static_cast<uint64_t>(format.channels) * format.bitsPerSample / 8u);
-  detail::MixerPlayAndForget(b);
-  // The call returns when the sound has played; headless output only moves when a test
-  // renders, so there it returns at once.
-  if (CurrentBackend() == BackendKind::Sdl) {
-    const auto limit = std::chrono::steady_clock::now() +
-                       std::chrono::milliseconds(frames * 1000 / format.samplesPerSec + 500);
-    while (detail::MixerIsLive(b) && std::chrono::steady_clock::now() < limit)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  // The call returns when the sound has played (or half a second past its length).
+  detail::MixerPlayAndAwait(b, static_cast<uint32_t>(frames * 1000 / format.samplesPerSec + 500));
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
@@ -69,9 +70,7 @@ struct DibSpec {
   std::vector<uint8_t> rows;  // stride-padded, as stored; empty: zeros
 };
 
-inline void Put32(std::vector<uint8_t>* v, size_t at, uint32_t x) {
-  for (int i = 0; i < 4; ++i) (*v)[at + i] = static_cast<uint8_t>(x >> (8 * i));
-}
+inline void Put32(std::vector<uint8_t>* v, size_t at, uint32_t x) { plat::PutLe32(&(*v)[at], x); }
 
 inline std::vector<uint8_t> MakeDib(const DibSpec& s) {
   std::vector<uint8_t> v(s.headerSize, 0);

@@ -180,15 +180,9 @@ void DrawTest::TearDown() {
 }
 
 void DrawTest::ResetPlayers() {
-  for (int32_t k = 0; k < 2; ++k) {
-    PlayerRecord& p = ctx->players[k];
-    std::memset(&p, 0, sizeof p);
-    p.context = ctx;
-    p.opponent = &ctx->players[1 - k];
-    p.player_index = k;
-    p.next_state = kNoState;
+  PlayerRecordsSetUp(ctx);
+  for (PlayerRecord& p : ctx->players) {
     p.state = PSTATE_TURN_WAIT;
-    BlobTableClear(&p);
     p.next_blobs[0].kind = BLOB_PREVIEW;
     p.next_blobs[1].kind = BLOB_PREVIEW;
   }

@@ -110,19 +110,9 @@ MatchHarness::~MatchHarness() { EngineHooksReset(); }
 void MatchHarness::SetUpMatch() {
   PairListShuffle(ctx_.get());
   ctx_->pair_list5[0] = ctx_->pair_list4[0];
+  PlayerRecordsSetUp(ctx_.get());
   for (int32_t k = 0; k < 2; ++k) {
     PlayerRecord* p = player(k);
-    std::memset(p, 0, sizeof *p);
-    p->opponent = player(1 - k);
-    p->context = ctx_.get();
-    p->player_index = k;
-    p->next_state = kNoState;
-    p->rank_slot = -1;
-    p->pivot_slot = kNoSlot;
-    p->child_slot = kNoSlot;
-    p->recolour_pending = kNoSlot;
-    p->rotate_command = CMD_NO_ROTATE;
-    BlobTableClear(p);
     std::copy(ctx_->pair_list5, ctx_->pair_list5 + kPairQueueLength, p->pair_queue);
     p->pair_queue[0] = ctx_->pair_list4[0];
     fallen_[k] = false;

@@ -156,4 +156,41 @@ TEST_F(Commands, CloseEndsTheLauncher) {
   EXPECT_TRUE(TheRecorder().started.empty());
 }
 
+TEST_F(Commands, AProgramThatCannotStartIsSaidInABox) {
+  g_start_program = [](const std::string& path, const std::string&, std::string* why) {
+    *why = path + ": no such program";
+    return false;
+  };
+  for (uintptr_t command : {kCmdStartWin95, kCmdStartWin31, kCmdInstallWin95, kCmdInstallWin31}) {
+    SCOPED_TRACE(command);
+    testing::internal::CaptureStderr();
+    AppZAVOMsgCmd(info_, command);
+    testing::internal::GetCapturedStderr();
+    const auto boxes = plat::headless::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, kLauncherTitle);
+    EXPECT_EQ(boxes[0].text.rfind(kCannotStartText, 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("no such program"), std::string::npos) << boxes[0].text;
+  }
+}
+
+TEST_F(Commands, TheMissingPartsOfTheDiscAreSaidInABoxOnce) {
+  // All there: no box.
+  WriteText(disc_ / "Dat2/libzavoplatform.so", "lib");
+  WriteText(disc_ / "Dat2/libzavomidi.so", "lib");
+  EXPECT_EQ(CheckDiscParts(info_), 1);
+  EXPECT_TRUE(plat::headless::TakeMessageBoxes().empty());
+
+  std::filesystem::remove(plat::ResolvePath(disc_ / "DAT2/libzavoplatform.so"));
+  std::filesystem::remove_all(plat::ResolvePath(disc_ / "DAT1/WING"));
+  testing::internal::CaptureStderr();
+  plat::PostAppMessage(info_->hwdKTMain, kMsgCheckDisc, 0, 0);
+  Pump();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("DAT2\\libzavoplatform.so"), std::string::npos) << err;
+  const auto boxes = plat::headless::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, std::string(kMissingText) + "\nDAT2\\libzavoplatform.so\nDAT1\\WING");
+}
+
 }  // namespace

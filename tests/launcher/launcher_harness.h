@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher_support.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/headless_display.h"
@@ -48,9 +49,7 @@ inline std::vector<uint8_t> MakeBmp(int w, int h, const plat::PaletteEntry* tabl
   const int stride = (w + 3) & ~3;
   const uint32_t offset = 14 + 40 + 1024;
   std::vector<uint8_t> d(offset + static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) d[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-  };
+  auto put32 = [&](size_t at, uint32_t v) { plat::PutLe32(&d[at], v); };
   d[0] = 'B';
   d[1] = 'M';
   put32(2, static_cast<uint32_t>(d.size()));

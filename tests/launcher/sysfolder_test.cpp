@@ -69,3 +69,40 @@ TEST(InstallSystemFiles, CopiesWhatIsMissingAndKeepsWhatIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NameStaysInFolder, NamesThatLeaveTheFolderAreRefused) {
+  struct Case {
+    const char* name;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"DDRAW.DLL", true},     {"sub\\x.txt", true},  {"a/b", true},       {"..x", true},
+      {"x..", true},           {"..\\x.txt", false},  {"../x.txt", false}, {"..", false},
+      {".", false},            {"a\\..\\..\\b", false}, {"/etc/x", false},  {"\\x", false},
+      {"", false},             {"a\\\\b", false},     {"a\\", false},      {"sub\\.\\x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::NameStaysInFolder(c.name), c.stays) << c.name;
+}
+
+TEST(InstallSystemFiles, ANameFromTheDiscThatLeavesTheSystemFolderIsRefused) {
+  ScratchFolder dir;
+  ScopedEnv data("XDG_DATA_HOME", (dir / "data").c_str());
+  ScopedEnv sys("ZAVO_SYSTEM_DIR", nullptr);
+  // On this system a backslash is an ordinary character of a file name on the disc.
+  launcher_test::WriteText(dir / "DIRECTX/..\\x.txt", "escapes");
+  launcher_test::WriteText(dir / "DIRECTX/..\\..\\y.txt", "escapes further");
+  launcher_test::WriteText(dir / "DIRECTX/DDRAW.DLL", "stays");
+  std::string why;
+  EXPECT_EQ(plat::InstallSystemFiles(dir / "DIRECTX", &why), plat::SetupResult::Failed);
+  EXPECT_NE(why.find("leaves the system folder"), std::string::npos) << why;
+  EXPECT_EQ(launcher_test::ReadText(dir / "data/zavo95/system/DDRAW.DLL"), "stays");
+  EXPECT_FALSE(std::filesystem::exists(dir / "data/zavo95/x.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "data/y.txt"));
+  int entries = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "data")) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace

@@ -17,6 +17,9 @@ namespace {
 
 using launcher_test::ScratchFolder;
 
+// How the SDL backend writes a box of the launcher's title to standard error.
+const std::string kBoxLine = std::string("zavo95: ") + "ざぼざぼセレクタ" + ": " + "ディスクに次のものが見つかりません。";
+
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
@@ -98,12 +101,15 @@ TEST(LauncherOnScreen, ClickStartsTheGameFromItsFolder) {
   if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
   const Screen screen(x.display());
 
-  // A disc of our own: the launcher (with its platform library beside it), a game that says
-  // where it was started, the packed run-time and the DirectX folder.
+  // A disc of our own: the launcher, a game that says where it was started, the packed
+  // run-time and the DirectX folder, and the disc's other parts as empty stand-ins.
   ScratchFolder disc, sys, work;
   const std::string bin = ZAVO_BIN_DIR;
   std::filesystem::copy_file(bin + "/ZAVOSEL", disc / "ZAVOSEL");
-  std::filesystem::create_symlink(bin + "/libzavoplatform.so", disc / "libzavoplatform.so");
+  for (const char* part : {"DAT2/libzavoplatform.so", "DAT2/libzavomidi.so", "DAT2/SETUP.EXE", "DAT1/ZAVO.EXE",
+                           "DAT1/WING/WING.DLL", "ZAINSCD.EXE"}) {
+    launcher_test::WriteText(disc / part, "");
+  }
   const std::string report = work / "game.txt";
   launcher_test::WriteText(disc / "DAT2/ZAVO95.EXE",
                            "#!/bin/sh\necho \"cwd $(pwd -P) argc $#\" > \"$ZAVO_TEST_REPORT\"\n");
@@ -165,6 +171,41 @@ TEST(LauncherOnScreen, ClickStartsTheGameFromItsFolder) {
     ::waitpid(launcher, nullptr, 0);
   }
   EXPECT_EQ(code, 0) << launcher_test::ReadText(log);
+}
+
+TEST(LauncherOnScreen, StartsWithoutItsDataFolderAndSaysWhatIsMissing) {
+  zavo_test::Xvfb x("800x600x24");
+  if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
+  if (!zavo_test::ProgramExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const Screen screen(x.display());
+  // The launcher alone: no DAT2 (and so no platform library of the game's) and no DAT1.
+  ScratchFolder disc, sys, work;
+  std::filesystem::copy_file(std::string(ZAVO_BIN_DIR) + "/ZAVOSEL", disc / "ZAVOSEL");
+  const std::string log = work / "launcher.log";
+  const pid_t launcher =
+      Spawn(disc / "ZAVOSEL", {"DISPLAY=" + x.display(), "ZAVO_SYSTEM_DIR=" + sys.path(), "SDL_AUDIODRIVER=dummy"}, log);
+  ASSERT_GT(launcher, 0);
+  // The box is written to standard error as it opens.
+  const bool said = WaitFor([&] { return launcher_test::ReadText(log).find(kBoxLine) != std::string::npos; }, 10000);
+  const std::string window = screen.Run("xdotool search --classname '^ZAVOSEL$'");
+  ::kill(launcher, SIGTERM);
+  ::waitpid(launcher, nullptr, 0);
+  const std::string text = launcher_test::ReadText(log);
+  ASSERT_TRUE(said) << text;
+  EXPECT_FALSE(window.empty());
+  for (const char* part : {"DAT2\\ZAVO95.EXE", "DAT2\\libzavoplatform.so", "DAT1\\ZAVO.EXE", "ZAINSCD.EXE"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+  }
+}
+
+TEST(LauncherOnScreen, WithoutADisplayItEndsWithAFailure) {
+  ScratchFolder work;
+  const std::string log = work / "launcher.log";
+  // A display that does not exist: no invisible stand-in driver is taken instead.
+  const pid_t launcher = Spawn(std::string(ZAVO_BIN_DIR) + "/ZAVOSEL", {"DISPLAY=:4998", "SDL_AUDIODRIVER=dummy"}, log);
+  EXPECT_EQ(ExitWithin(launcher, 20000), 1) << launcher_test::ReadText(log);
+  EXPECT_NE(launcher_test::ReadText(log).find("cannot open the display"), std::string::npos)
+      << launcher_test::ReadText(log);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/headless_sound.h"
@@ -46,24 +47,12 @@ std::string SystemSoundFont() {
 }
 
 void WriteWav(const std::string& path, const std::vector<int16_t>& s) {
+  std::vector<uint8_t> data;
+  for (int16_t v : s) filebytes::PutLe16(&data, static_cast<uint16_t>(v));
+  const std::vector<uint8_t> image = filebytes::WavImage(2, plat::kMixerRate, 16, data);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return;
-  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-  const uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(plat::kMixerRate);
-  u32(plat::kMixerRate * 4);
-  u16(4);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(bytes);
-  std::fwrite(s.data(), 2, s.size(), f);
+  std::fwrite(image.data(), 1, image.size(), f);
   std::fclose(f);
 }
 

@@ -403,3 +403,38 @@ TEST_F(Player, AFailedStreamCallGivesZero) {
 }
 
 }  // namespace
+
+// A one-shot song that has ended leaves its end signal pending; played again before the
+// window answers, the stop that follows (the answer or any other) finds the event already
+// signalled while buffers are still out. It must still leave a quiet song that plays again
+// from its beginning, and the late answer must not disturb it.
+TEST_F(Player, AStopWhileASongEndIsStillPending) {
+  ASSERT_EQ(Select("short.mid", 0), 1);
+  ASSERT_EQ(AppKTSDMusicPlay(handle_), 1);
+  while (fake_.ReturnHead()) {
+  }
+  ASSERT_EQ(State(), MUSIC_STOPPED) << "ended, 0x41E posted and not yet answered";
+  ASSERT_EQ(AppKTSDMusicPlay(handle_), 1) << "played again before the answer";
+  EXPECT_EQ(AppKTSDMusicStop(handle_, 0), 1);
+  {
+    std::lock_guard<std::mutex> lock(M()->lock);
+    EXPECT_EQ(M()->playing, 0);
+    EXPECT_EQ(M()->loaded, 1);
+    EXPECT_EQ(M()->buffers_queued, 2u);
+  }
+  EXPECT_EQ(fake_.running, false) << "silent after the stop";
+  Pump();  // the late answer to the first end
+  EXPECT_EQ(gNotices, (std::vector<uintptr_t>{0}));
+  EXPECT_EQ(M()->playing, 0);
+  EXPECT_EQ(M()->loaded, 1);
+  // The next play starts the song from its beginning and it ends once more with one signal.
+  ASSERT_EQ(AppKTSDMusicPlay(handle_), 1);
+  const size_t before = fake_.played.size();
+  ASSERT_TRUE(fake_.ReturnHead());
+  EXPECT_EQ(fake_.played[before], fake_.played[0]);
+  while (fake_.ReturnHead()) {
+  }
+  gNotices.clear();
+  Pump();
+  EXPECT_EQ(gNotices, (std::vector<uintptr_t>{0}));
+}

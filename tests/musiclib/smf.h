@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "sound_manager.h"
 
 namespace smf {
@@ -23,9 +24,7 @@ inline void PutVar(std::vector<uint8_t>* out, uint32_t v) {
   while (n > 0) out->push_back(tmp[--n]);
 }
 
-inline void PutBe32(std::vector<uint8_t>* out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out->push_back(static_cast<uint8_t>(v >> s));
-}
+using filebytes::PutBe32;
 
 struct Track {
   std::vector<uint8_t> bytes;

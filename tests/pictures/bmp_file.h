@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "palette.h"
 
 namespace bmptest {
@@ -22,8 +23,8 @@ struct Bmp8 {
   uint8_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
 
-inline uint32_t U16(const std::vector<uint8_t>& d, size_t o) { return d[o] | (d[o + 1] << 8); }
-inline uint32_t U32(const std::vector<uint8_t>& d, size_t o) { return U16(d, o) | (U16(d, o + 2) << 16); }
+inline uint32_t U16(const std::vector<uint8_t>& d, size_t o) { return filebytes::Le16(&d[o]); }
+inline uint32_t U32(const std::vector<uint8_t>& d, size_t o) { return filebytes::Le32(&d[o]); }
 
 inline std::vector<uint8_t> ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -3,6 +3,7 @@
 // game fills or repaints have the colours it expects.
 #include <gtest/gtest.h>
 
+#include "mascot_frames.h"
 #include "pictures_test.h"
 
 namespace {
@@ -38,22 +39,16 @@ std::vector<Cell> BlobSheetCells() {
   return c;
 }
 
-// The mascot's sixty frames {x, y, w, h} and the cast roll's three tumbling frames.
-const Cell kMascotFrames[63] = {
-    {0, 0, 32, 32},    {32, 0, 32, 32},   {64, 0, 32, 32},   {96, 0, 32, 32},   {128, 0, 32, 32},
-    {160, 0, 32, 32},  {192, 0, 32, 32},  {256, 0, 32, 32},  {288, 0, 32, 32},  {224, 0, 64, 32},
-    {0, 96, 48, 32},   {48, 96, 48, 32},  {96, 96, 48, 32},  {144, 96, 48, 32}, {192, 96, 48, 32},
-    {240, 96, 64, 32}, {304, 96, 64, 32}, {368, 96, 32, 32}, {400, 96, 32, 32}, {320, 0, 32, 32},
-    {352, 0, 32, 32},  {384, 0, 32, 32},  {416, 0, 32, 32},  {448, 0, 30, 32},  {478, 0, 32, 32},
-    {510, 0, 33, 32},  {543, 0, 32, 32},  {575, 0, 33, 32},  {608, 0, 32, 32},  {320, 64, 48, 32},
-    {368, 64, 48, 32}, {576, 32, 32, 32}, {0, 32, 32, 32},   {32, 32, 32, 32},  {64, 32, 32, 31},
-    {96, 32, 32, 32},  {160, 64, 32, 32}, {192, 64, 32, 32}, {224, 64, 48, 32}, {272, 64, 48, 32},
-    {0, 64, 32, 32},   {32, 64, 32, 32},  {64, 64, 32, 32},  {96, 64, 32, 32},  {128, 64, 32, 32},
-    {288, 32, 32, 32}, {320, 32, 32, 32}, {352, 32, 32, 32}, {384, 32, 32, 32}, {416, 32, 32, 32},
-    {448, 32, 32, 32}, {480, 32, 32, 32}, {512, 32, 32, 32}, {544, 32, 32, 32}, {448, 64, 48, 32},
-    {496, 64, 48, 32}, {544, 64, 50, 32}, {594, 64, 46, 32}, {608, 32, 32, 32}, {416, 64, 32, 32},
-    {128, 32, 32, 32}, {192, 32, 32, 32}, {256, 32, 32, 32},
-};
+// The mascot's sixty frames and the cast roll's three tumbling frames, from the table the game
+// and the picture maker share.
+std::vector<Cell> MascotCells(bool castFall) {
+  std::vector<Cell> c;
+  for (const zavo::mascot::Cell& f : zavo::mascot::kFrames) c.push_back({f.x, f.y, f.width, f.height});
+  if (castFall) {
+    for (const zavo::mascot::Cell& f : zavo::mascot::kCastFall) c.push_back({f.x, f.y, f.width, f.height});
+  }
+  return c;
+}
 
 TEST(Cells, SheetsKeepEveryDrawingInsideACell) {
   struct Sheet {
@@ -81,7 +76,7 @@ TEST(Cells, SheetsKeepEveryDrawingInsideACell) {
   }
   const std::vector<Sheet> sheets = {
       {2030, bmptest::Cyan(), BlobSheetCells()},
-      {2062, kBlue, std::vector<Cell>(std::begin(kMascotFrames), std::end(kMascotFrames))},
+      {2062, kBlue, MascotCells(true)},
       {2041, kBlue, ranking},
       {2011, kBlue, menu},
       {2004, kBlue, title},
@@ -104,7 +99,7 @@ TEST(Cells, SpritesHaveNoHoles) {
   };
   const std::vector<Sprites> all = {
       {2030, bmptest::Cyan(), BlobSheetCells()},
-      {2062, kBlue, std::vector<Cell>(std::begin(kMascotFrames), std::begin(kMascotFrames) + 60)},
+      {2062, kBlue, MascotCells(false)},
       {2005, kBlue, {{0, 0, 12, 20}}},
   };
   for (const Sprites& s : all) {

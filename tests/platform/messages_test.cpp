@@ -1,5 +1,6 @@
 // Windows and messages on the headless backend: order, posts from other threads, sends,
-// destroyed windows, quit, message boxes, and a window class found from another process.
+// destroyed windows, quit, message boxes, desktop windows, and a window class found from
+// another process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/byte_order.h"
+#include "platform/desktop.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -216,6 +219,43 @@ TEST_F(Messages, JoysticksAreScripted) {
   plat::headless::SetJoystickCapsFail(1, true);
   EXPECT_FALSE(plat::JoystickGetCaps(1, &caps));
   EXPECT_FALSE(plat::JoystickGetCaps(2, &caps));
+}
+
+// A 2 x 2 icon, 32 bits a pixel without the file header, stored bottom row first.
+std::vector<uint8_t> Icon32(int32_t height) {
+  std::vector<uint8_t> b(40, 0);
+  auto put32 = [&](size_t at, uint32_t v) { plat::PutLe32(&b[at], v); };
+  put32(0, 40);
+  put32(4, 2);
+  put32(8, static_cast<uint32_t>(height));
+  b[12] = 1;
+  b[14] = 32;
+  for (uint8_t blue : {1, 2, 3, 4}) b.insert(b.end(), {blue, 0x20, 0x30, 0x00});
+  return b;
+}
+
+TEST_F(Messages, DesktopWindowCallsReachTheBackend) {
+  EXPECT_FALSE(plat::MakeFixedDesktopWindow(window_, 0, 200));
+  EXPECT_EQ(plat::headless::DesktopWindow(window_).fixedWidth, 0);
+  ASSERT_TRUE(plat::MakeFixedDesktopWindow(window_, 320, 200));
+  const std::vector<uint8_t> bottomUp = Icon32(2);
+  ASSERT_TRUE(plat::SetDesktopWindowIcon(window_, bottomUp.data(), bottomUp.size()));
+  auto d = plat::headless::DesktopWindow(window_);
+  EXPECT_EQ(d.fixedWidth, 320);
+  EXPECT_EQ(d.fixedHeight, 200);
+  EXPECT_EQ(d.iconWidth, 2);
+  EXPECT_EQ(d.iconHeight, 2);
+  // Plain 32-bit data is opaque; the last stored row is the top one.
+  EXPECT_EQ(d.icon, (std::vector<uint32_t>{0xFF302003u, 0xFF302004u, 0xFF302001u, 0xFF302002u}));
+  const std::vector<uint8_t> topDown = Icon32(-2);
+  ASSERT_TRUE(plat::SetDesktopWindowIcon(window_, topDown.data(), topDown.size()));
+  EXPECT_EQ(plat::headless::DesktopWindow(window_).icon[0], 0xFF302001u);
+  // Damaged data leaves the icon as it was.
+  EXPECT_FALSE(plat::SetDesktopWindowIcon(window_, topDown.data(), topDown.size() - 1));
+  EXPECT_EQ(plat::headless::DesktopWindow(window_).icon[0], 0xFF302001u);
+  plat::DestroyAppWindow(window_);
+  EXPECT_EQ(plat::headless::DesktopWindow(window_).iconWidth, 0);
+  EXPECT_FALSE(plat::MakeFixedDesktopWindow(window_, 320, 200));
 }
 
 TEST(Instance, ASecondProcessFindsTheLiveWindowClass) {

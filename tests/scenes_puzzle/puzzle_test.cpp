@@ -99,7 +99,7 @@ TEST(PuzzleTables, HintsFitAndConvertToBig5) {
   int32_t heights[kFieldColumns] = {};
   for (int32_t i = 0; i < kFieldCells; ++i) heights[i % kFieldColumns] += g_puzzle_fields[49][i] != 0;
   EXPECT_EQ(std::vector<int32_t>(heights, heights + kFieldColumns), (std::vector<int32_t>{0, 3, 5, 6, 1, 0}));
-  EXPECT_EQ(kSolutions[49].front().first, 0);
+  EXPECT_EQ(kSolutions[49].front().column, 0);
   iconv_t cd = iconv_open("BIG5", "UTF-8");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   for (int32_t n = 0; n < kPuzzleCount; ++n) {
@@ -116,6 +116,28 @@ TEST(PuzzleTables, HintsFitAndConvertToBig5) {
     EXPECT_LE(sizeof out - ol, 59u) << "puzzle " << n + 1 << " fits the two-byte slot";
   }
   iconv_close(cd);
+}
+
+// The goals as the puzzle course was written: kind and value of every puzzle, ten a row.
+TEST(PuzzleTables, GoalsAreTheCourseTable) {
+  const int32_t course[kPuzzleCount][2] = {
+      {1, 8}, {0, 2}, {0, 3}, {2, 1}, {2, 1}, {0, 2}, {0, 4}, {1, 23}, {3, 0}, {2, 1},    // 1-10
+      {2, 2}, {0, 3}, {0, 5}, {2, 1}, {1, 30}, {2, 1}, {2, 5}, {0, 18}, {2, 3}, {2, 1},   // 11-20
+      {2, 2}, {2, 1}, {3, 0}, {0, 2}, {0, 6}, {2, 2}, {0, 4}, {0, 3}, {1, 20}, {1, 24},   // 21-30
+      {1, 32}, {2, 2}, {2, 2}, {2, 2}, {0, 7}, {0, 7}, {0, 5}, {2, 3}, {0, 8}, {0, 3},    // 31-40
+      {2, 2}, {0, 2}, {3, 0}, {3, 0}, {2, 1}, {3, 0}, {3, 0}, {1, 25}, {1, 50}, {0, 4},   // 41-50
+  };
+  // Puzzle 18 asks for 14 links, not 18: a field that sets off 18 with its last pair needs
+  // 72 blobs where, without the hidden row and with the spawn cell free, 73 cells are reachable.
+  const int32_t kChain18 = 17;
+  for (int32_t n = 0; n < kPuzzleCount; ++n) {
+    EXPECT_EQ(g_puzzle_goals[n][0], course[n][0]) << "kind of puzzle " << n + 1;
+    if (n == kChain18) {
+      EXPECT_EQ(g_puzzle_goals[n][1], 14);
+      continue;
+    }
+    EXPECT_EQ(g_puzzle_goals[n][1], course[n][1]) << "value of puzzle " << n + 1;
+  }
 }
 
 TEST(PuzzleLogic, GoalGlyphs) {
@@ -222,10 +244,11 @@ TEST_F(PuzzleTest, GoalTests) {
 
 // ---- Every puzzle through the engine --------------------------------------------------------
 
-const std::vector<std::pair<int32_t, int32_t>>* g_moves = nullptr;
+const std::vector<Move>* g_moves = nullptr;
 int64_t g_steer_step = 0;
 
-// Steers the falling pair to its intended place: turn first, then slide, then drop.
+// Steers the falling pair to its intended place: turn first, then slide, then drop; a move
+// that goes on under a ledge then slides first and turns after.
 int32_t SteerInput(GameContext* ctx) {
   PlayerRecord& p = ctx->players[0];
   p.command = CMD_NONE;
@@ -235,15 +258,29 @@ int32_t SteerInput(GameContext* ctx) {
     p.command = CMD_DECIDE;
     return 1;
   }
-  if (p.state != PSTATE_FALLING || p.pivot_slot < 0) return 1;
-  if (++g_steer_step % 2 != 0) return 1;
+  if (p.pivot_slot < 0) return 1;
   const size_t i = static_cast<size_t>(p.pair_current);
+  const bool goes_on = i < g_moves->size() && (*g_moves)[i].row >= 0;
+  // Under a ledge the pair is steered on while it rests in its lock delay.
+  if (p.state != PSTATE_FALLING && !(goes_on && p.state == PSTATE_LANDED)) return 1;
+  if (++g_steer_step % 2 != 0) return 1;
   if (i >= g_moves->size()) {
     p.command = CMD_DOWN;
     return 1;
   }
-  const auto [column, orientation] = (*g_moves)[i];
+  const Move& m = (*g_moves)[i];
   const int32_t at = p.blobs[p.pivot_slot].column;
+  if (goes_on && p.blobs[p.pivot_slot].row / 2 >= m.row) {
+    if (at != m.then_column) {
+      p.command = at < m.then_column ? CMD_RIGHT : CMD_LEFT;
+    } else if (p.orientation != m.then_orientation) {
+      p.rotate_command = (m.then_orientation - p.orientation + 4) % 4 == 3 ? CMD_ROTATE_CCW : CMD_ROTATE_CW;
+    } else {
+      p.command = CMD_DOWN;
+    }
+    return 1;
+  }
+  const int32_t column = m.column, orientation = m.orientation;
   if (p.orientation != orientation) {
     p.rotate_command = (orientation - p.orientation + 4) % 4 == 3 ? CMD_ROTATE_CCW : CMD_ROTATE_CW;
   } else if (at != column) {
@@ -256,7 +293,7 @@ int32_t SteerInput(GameContext* ctx) {
 
 // Plays puzzle n with its intended moves; returns the steps taken, or -1 when the scene did
 // not end within the limit.
-int64_t PlayToEnd(GameContext* ctx, int32_t n, const std::vector<std::pair<int32_t, int32_t>>& moves) {
+int64_t PlayToEnd(GameContext* ctx, int32_t n, const std::vector<Move>& moves) {
   ctx->puzzle.number = n;
   ctx->scene = SCENE_PUZZLE_PLAY;
   ctx->next_scene = 0;
@@ -289,6 +326,32 @@ TEST_F(PuzzleTest, EveryPuzzleIsSolvedByItsIntendedMoves) {
   EXPECT_EQ(ctx->next_scene, SCENE_PUZZLE_ENDING);
 }
 
+// The two chain puzzles that need the most of the field: puzzle 24's staircase settles with
+// its first pair, puzzle 18 sets off nearly its whole field with its last pair.
+TEST_F(PuzzleTest, LongChainsAreReachedLinkByLink) {
+  for (int32_t n : {17, 23}) {
+    SCOPED_TRACE("puzzle " + std::to_string(n + 1));
+    ASSERT_EQ(g_puzzle_goals[n][0], GOAL_CHAIN);
+    ctx->puzzle.number = n;
+    ctx->scene = SCENE_PUZZLE_PLAY;
+    ctx->next_scene = 0;
+    ScenePuzzlePlayInit(ctx);
+    g_moves = &kSolutions[n];
+    g_steer_step = 0;
+    int32_t longest = 0;
+    bool ended = false;
+    for (int64_t step = 0; step < 20000 && !ended; ++step) {
+      plat::headless::AdvanceClock(step % 3 == 2 ? 16 : 17);
+      ended = PuzzlePlayStep(ctx, SteerInput) == 0;
+      longest = std::max(longest, ctx->players[0].chain);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ctx->puzzle.number, n + 1);
+    EXPECT_EQ(longest, g_puzzle_goals[n][1]);
+    EXPECT_EQ(static_cast<size_t>(ctx->players[0].pair_current) + 1, kSolutions[n].size()) << "pairs used";
+  }
+}
+
 TEST_F(PuzzleTest, SolvingAnEarlierPuzzleKeepsTheProgress) {
   ctx->options.best_puzzle = 20;
   ASSERT_GE(PlayToEnd(ctx, 3, kSolutions[3]), 0);
@@ -298,8 +361,7 @@ TEST_F(PuzzleTest, SolvingAnEarlierPuzzleKeepsTheProgress) {
 
 TEST_F(PuzzleTest, ToppingOutShowsTheSameHintAgain) {
   // Straight drops in the spawn column fill it up.
-  const std::vector<std::pair<int32_t, int32_t>> none;
-  ASSERT_GE(PlayToEnd(ctx, 8, std::vector<std::pair<int32_t, int32_t>>(30, {2, 0})), 0);
+  ASSERT_GE(PlayToEnd(ctx, 8, std::vector<Move>(30, Move{2, 0})), 0);
   EXPECT_EQ(ctx->next_scene, SCENE_PUZZLE_HINT);
   EXPECT_EQ(ctx->puzzle.number, 8);
   EXPECT_EQ(ctx->options.best_puzzle, -1);
@@ -403,7 +465,7 @@ TEST_F(PuzzleTest, GiveUpBox) {
   ctx->scene = SCENE_PUZZLE_PLAY;
   ScenePuzzlePlayInit(ctx);
   PlayerRecord& p = ctx->players[0];
-  const std::vector<std::pair<int32_t, int32_t>> moves;
+  const std::vector<Move> moves;
   g_moves = &moves;
   // Start the attempt and wait for the first pair.
   for (int32_t i = 0; i < 400 && p.state != PSTATE_FALLING; ++i) {

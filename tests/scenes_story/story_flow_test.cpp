@@ -52,6 +52,16 @@ TEST_F(StoryTest, CourseSelectCursorStagesSoundsAndLeaving) {
   Release(plat::kVkEscape);
   EXPECT_EQ(ctx->next_scene, SCENE_MAIN_MENU);
   EXPECT_FALSE(Queued(GSFX_DECIDE));
+  // The menu's cancel is taken before a decide the move word still holds.
+  Enter(SCENE_COURSE_SELECT);
+  Run();  // the escape above released
+  ctx->sfx_global_bits = 0;
+  ctx->players[0].command = CMD_DECIDE;
+  Press(plat::kVkEscape);
+  EXPECT_EQ(Run(), 0);
+  Release(plat::kVkEscape);
+  EXPECT_EQ(ctx->next_scene, SCENE_MAIN_MENU);
+  EXPECT_FALSE(Queued(GSFX_DECIDE));
   // Left alone it returns to the title after 2001 ticks.
   Enter(SCENE_COURSE_SELECT);
   int32_t steps = 0;

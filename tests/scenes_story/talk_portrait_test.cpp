@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/crt.h"
 #include "platform/platform.h"
 
+#include "../../resources/story/talk_lines.h"
 #include "display.h"
 #include "sprite_anim_step.h"
 #include "story_support.h"
@@ -38,6 +40,23 @@ TEST(TalkScripts, EveryShippedScriptIsSoundAndFitsItsSheets) {
   }
   EXPECT_EQ(TalkScript(17), nullptr);
   EXPECT_EQ(TalkScript(-1), nullptr);
+}
+
+TEST(TalkScripts, TheBuilderRefusesADialogueLongerThanItsScript) {
+  for (int32_t n = 0; n < kTalkScripts; ++n) EXPECT_STREQ(TalkScriptBuildCheck(n, zavo::story::kTalkTexts[n]), "") << n;
+  // Each line takes three entries; with the two opening stills, the closing pause and the end
+  // mark, 20 of the longest lines fit in 64 entries and a 21st is refused.
+  std::vector<zavo::story::TalkLine> lines;
+  for (int32_t k = 0; k < 30; ++k)
+    lines.push_back({k % 2, "呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼"});
+  const zavo::story::TalkText fits{lines.data(), 20};
+  EXPECT_STREQ(TalkScriptBuildCheck(0, fits), "");
+  for (int32_t count : {21, 30}) {
+    const zavo::story::TalkText too_long{lines.data(), count};
+    EXPECT_STREQ(TalkScriptBuildCheck(0, too_long), "more entries than the script holds") << count;
+  }
+  // The shipped scripts are untouched by the checks made on the scratch script.
+  EXPECT_STREQ(TalkScriptFault(TalkScript(0), TalkSheetSizesOf(0)), "");
 }
 
 TEST(TalkScripts, TheValidatorNamesWhatIsWrong) {

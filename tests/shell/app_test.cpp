@@ -7,9 +7,11 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/headless_sound.h"
 #include "platform/headless_display.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -122,6 +124,33 @@ TEST_F(StartUpTest, DisplayFailureShowsTheMessageSavesTheSettingsAndEnds) {
   plat::Message m;
   EXPECT_FALSE(plat::GetAppMessage(&m));
   EXPECT_EQ(m.wParam, 0u);
+}
+
+// No sound device, or one that refuses the cooperative level: the start-up message, then the
+// same shut-down as for the display.
+void ExpectSoundStartUpFailure(GameContext* ctx, plat::headless::SoundStartUpFault fault) {
+  plat::headless::TakeMessageBoxes();
+  plat::headless::FailSoundStartUp(fault);
+  EXPECT_EQ(AppZAVOStartUp(ctx, nullptr, 1), 0);
+  plat::headless::FailSoundStartUp(plat::headless::SoundStartUpFault::None);
+  const auto boxes = plat::headless::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "DirectDraw Init FAILED");
+  EXPECT_EQ(ctx->sound_ready, 0);
+  EXPECT_FALSE(plat::IsWindowAlive(ctx->hwnd));
+  EXPECT_TRUE(plat::FileExists(plat::RegistryFilePath())) << "the settings are saved on the way out";
+  EXPECT_EQ(plat::headless::GetDisplayCounts().liveSurfaces, 0u);
+  EXPECT_EQ(plat::headless::LiveSoundBuffers(), 0);
+  plat::Message m;
+  EXPECT_FALSE(plat::GetAppMessage(&m));
+}
+
+TEST_F(StartUpTest, NoSoundDeviceShowsTheMessageAndShutsDown) {
+  ExpectSoundStartUpFailure(ctx, plat::headless::SoundStartUpFault::NoDevice);
+}
+
+TEST_F(StartUpTest, ARefusedCooperativeLevelShowsTheMessageAndShutsDown) {
+  ExpectSoundStartUpFailure(ctx, plat::headless::SoundStartUpFault::CooperativeRefused);
 }
 
 TEST_F(StartUpTest, ASecondInstanceEndsAtOnce) {
@@ -274,6 +303,37 @@ TEST_F(AppTest, PointerMovesCountOnlyWhileTheSceneRuns) {
   EXPECT_EQ(ctx->toolbar_hover, 2);
   MoveTo(300, 439);
   EXPECT_EQ(ctx->toolbar_hover, 0);
+}
+
+TEST_F(AppTest, TheSystemPointerIsHiddenOnlyWhileActiveBoundAndNotPaused) {
+  struct Case {
+    const char* name;
+    int32_t active;
+    bool bound;
+    int32_t paused;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"active, bound, running", 1, true, 0, true},
+      {"inactive", 0, true, 0, false},
+      {"before the start message", 1, false, 0, false},
+      {"paused", 1, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_app_active = c.active;
+    g_context = c.bound ? ctx : nullptr;
+    ctx->paused = c.paused;
+    plat::headless::TakePointerCalls();
+    EXPECT_EQ(Send(plat::kMsgSetCursor), 1);  // handled in every case
+    const std::vector<bool> calls = plat::headless::TakePointerCalls();
+    if (c.hides) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_FALSE(calls[0]);
+    } else {
+      EXPECT_TRUE(calls.empty());
+    }
+  }
 }
 
 TEST_F(AppTest, AClickCountsOnlyWhenPressedAndReleasedOverTheSameSlot) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "file_bytes.h"
 #include "platform/headless.h"
 #include "platform/headless_display.h"
 #include "platform/headless_sound.h"
@@ -34,28 +35,23 @@ void Register(const char* type, const std::string& name, std::vector<uint8_t> da
   plat::RegisterResources(&g_entries.back(), 1);
 }
 
-void Put32(std::vector<uint8_t>* v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v->push_back(static_cast<uint8_t>(x >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>* v, uint16_t x) {
-  v->push_back(static_cast<uint8_t>(x));
-  v->push_back(static_cast<uint8_t>(x >> 8));
-}
+using filebytes::PutLe16;
+using filebytes::PutLe32;
 
 // An 8-bit DIB (no file header), rows bottom-up, with the test palette.
 std::vector<uint8_t> MakeDib(int32_t id, int32_t width, int32_t height) {
   std::vector<uint8_t> v;
-  Put32(&v, 40);
-  Put32(&v, static_cast<uint32_t>(width));
-  Put32(&v, static_cast<uint32_t>(height));
-  Put16(&v, 1);
-  Put16(&v, 8);
-  Put32(&v, 0);
-  Put32(&v, 0);
-  Put32(&v, 0);
-  Put32(&v, 0);
-  Put32(&v, 256);
-  Put32(&v, 0);
+  PutLe32(&v, 40);
+  PutLe32(&v, static_cast<uint32_t>(width));
+  PutLe32(&v, static_cast<uint32_t>(height));
+  PutLe16(&v, 1);
+  PutLe16(&v, 8);
+  PutLe32(&v, 0);
+  PutLe32(&v, 0);
+  PutLe32(&v, 0);
+  PutLe32(&v, 0);
+  PutLe32(&v, 256);
+  PutLe32(&v, 0);
   for (int i = 0; i < 256; ++i) {
     const plat::PaletteEntry c = TestColour(i);
     v.push_back(c.blue);
@@ -147,21 +143,8 @@ void RegisterTestBitmaps() {
 void RegisterTestWave(const char* name) {
   static std::set<std::string> made;
   if (!made.insert(name).second) return;
-  std::vector<uint8_t> v;
-  const uint32_t samples = 1100;
-  for (char c : std::string("RIFF")) v.push_back(static_cast<uint8_t>(c));
-  Put32(&v, 36 + samples);
-  for (char c : std::string("WAVEfmt ")) v.push_back(static_cast<uint8_t>(c));
-  Put32(&v, 16);
-  Put16(&v, 1);
-  Put16(&v, 1);
-  Put32(&v, 11025);
-  Put32(&v, 11025);
-  Put16(&v, 1);
-  Put16(&v, 8);
-  for (char c : std::string("data")) v.push_back(static_cast<uint8_t>(c));
-  Put32(&v, samples);
-  v.insert(v.end(), samples, 128);
+  // 1100 samples of 8-bit mono silence at 11025 Hz.
+  std::vector<uint8_t> v = filebytes::WavImage(1, 11025, 8, std::vector<uint8_t>(1100, 128));
   Register("WAV", name, std::move(v));
 }
 

@@ -1,4 +1,5 @@
 // The title and the main menu, and the stepping rule of the frame animations.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -276,26 +277,15 @@ TEST_F(TitleMenuTest, MainMenuDrawsTheMarkerAndTheHighlightedCaptionAtTheCursor)
   EXPECT_EQ(PixelAt(spSurfBack, 200 + 2, 210 + 2), BitmapPixel(2010, 202, 192));  // item 2 plain
 }
 
-TEST_F(TitleMenuTest, ScenesNotBuiltYetEndAtOnceAndLeadBackWhereTheirLeaveRuleNamesNoScene) {
-  struct Case {
-    int32_t scene, next;
-  };
-  for (const Case c : {Case{SCENE_RANKING, SCENE_TITLE}, Case{SCENE_COURSE_SELECT, SCENE_MAIN_MENU},
-                       Case{SCENE_OPTIONS, SCENE_MAIN_MENU}, Case{SCENE_STAGE_INTRO, SCENE_TALK},
-                       Case{SCENE_DEMO, SCENE_TITLE}, Case{SCENE_STORY, SCENE_TITLE}}) {
-    // The stand-in itself, whichever scenes are built by now.
-    const SceneRoutines saved = g_scene_hooks.scenes[c.scene];
-    g_scene_hooks.scenes[c.scene] = SceneRoutines{nullptr, SceneNotBuiltRun, nullptr, nullptr};
-    ctx->scene = c.scene;
-    ctx->next_scene = 0;
-    ctx->scene_phase = PHASE_RUN;
-    SceneManagerStep(ctx);
-    EXPECT_EQ(ctx->scene_phase, PHASE_FADE_OUT) << c.scene;
-    ctx->scene_phase = PHASE_LEAVE;
-    g_leave_ticks = 5;
-    SceneManagerStep(ctx);
-    EXPECT_EQ(ctx->next_scene, c.next) << c.scene;
-    g_scene_hooks.scenes[c.scene] = saved;
+TEST_F(TitleMenuTest, EveryScenesRoutinesAreInstalled) {
+  // The matches are drawn by the frame's own match blocks.
+  const int32_t frame_drawn[] = {SCENE_DEMO, SCENE_STORY, SCENE_VERSUS, SCENE_TWO_PLAYER};
+  for (int32_t s = 1; s <= kSceneCount; ++s) {
+    const SceneRoutines& r = g_scene_hooks.scenes[s];
+    EXPECT_NE(r.enter, nullptr) << s;
+    EXPECT_NE(r.run, nullptr) << s;
+    const bool by_frame = std::find(std::begin(frame_drawn), std::end(frame_drawn), s) != std::end(frame_drawn);
+    EXPECT_EQ(r.draw == nullptr, by_frame) << s;
   }
 }
 

@@ -190,14 +190,16 @@ TEST_F(RegistryStore, DamagedFileReadsAsEmptyAndIsKeptBeforeItIsReplaced) {
 }
 
 TEST_F(RegistryStore, StoreThatCannotBeKeptIsNotWrittenOver) {
-  // A damaged file whose backup cannot be made stays as it was.
+  // A damaged file whose backup cannot be made (every backup name is taken) stays as it was.
   WriteStore("not a store");
-  std::filesystem::create_directories(StorePath() + ".damaged");
+  std::ofstream(StorePath() + ".damaged") << "first";
+  for (int n = 2; n <= 99; ++n) std::ofstream(StorePath() + ".damaged." + std::to_string(n)) << n;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(plat::RegistryCreateKey(kKey, nullptr));
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("not written over"), std::string::npos) << err;
   EXPECT_EQ(ReadText(StorePath()), "not a store");
+  EXPECT_EQ(ReadText(StorePath() + ".damaged"), "first");
 
   // Something that is not a file in the store's place is left alone.
   std::filesystem::remove_all(dir_);

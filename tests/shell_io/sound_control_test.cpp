@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/headless.h"
 #include "platform/headless_sound.h"
 #include "platform/platform.h"
@@ -32,28 +33,7 @@ struct WavResources {
     names.resize(68);
     for (int n = 1; n <= 68; ++n) {
       std::vector<uint8_t>& w = images[n - 1];
-      auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
-      };
-      auto put16 = [&](uint16_t v) {
-        w.push_back(static_cast<uint8_t>(v));
-        w.push_back(static_cast<uint8_t>(v >> 8));
-      };
-      auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-      tag("RIFF");
-      put32(36 + kSamples);
-      tag("WAVE");
-      tag("fmt ");
-      put32(16);
-      put16(1);
-      put16(1);
-      put32(11025);
-      put32(11025);
-      put16(1);
-      put16(8);
-      tag("data");
-      put32(kSamples);
-      w.insert(w.end(), kSamples, static_cast<uint8_t>(128 + 60));
+      w = filebytes::WavImage(1, 11025, 8, std::vector<uint8_t>(kSamples, static_cast<uint8_t>(128 + 60)));
       char name[8];
       std::snprintf(name, sizeof name, "IDW_%02d", n);
       names[n - 1] = name;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/headless_sound.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
@@ -22,14 +23,10 @@ std::vector<uint8_t> Fixture(const char* name) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-void PutLe32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v[at + static_cast<size_t>(i)] = static_cast<uint8_t>(x >> (8 * i));
-}
-
 std::vector<uint8_t> Chunk(const char* id, std::vector<uint8_t> body, int64_t length = -1) {
   std::vector<uint8_t> c(id, id + 4);
   c.resize(8);
-  PutLe32(c, 4, length < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(length));
+  plat::PutLe32(&c[4], length < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(length));
   c.insert(c.end(), body.begin(), body.end());
   if (body.size() % 2 == 1) c.push_back(0);
   return c;
@@ -38,7 +35,7 @@ std::vector<uint8_t> Chunk(const char* id, std::vector<uint8_t> body, int64_t le
 std::vector<uint8_t> Riff(const std::vector<std::vector<uint8_t>>& chunks, int64_t riffLength = -1) {
   std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
   for (const auto& c : chunks) out.insert(out.end(), c.begin(), c.end());
-  PutLe32(out, 4, riffLength < 0 ? static_cast<uint32_t>(out.size() - 8) : static_cast<uint32_t>(riffLength));
+  plat::PutLe32(&out[4], riffLength < 0 ? static_cast<uint32_t>(out.size() - 8) : static_cast<uint32_t>(riffLength));
   return out;
 }
 
@@ -69,7 +66,7 @@ std::vector<RiffCase> RiffCases() {
   auto cut = sox;
   cut.resize(44 + 100);  // the data chunk claims 551 bytes, 100 are there
   auto bigRiff = sox;
-  PutLe32(bigRiff, 4, 0x7FFFFFF0);
+  plat::PutLe32(&bigRiff[4], 0x7FFFFFF0);
   return {
       {"written by sox", sox, 1, 20, 44, 551},
       {"a 12-byte fmt chunk", Riff({Chunk("fmt ", fmt12), data}), 0, -1, -1, 0},

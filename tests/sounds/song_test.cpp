@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/headless.h"
 #include "platform/headless_sound.h"
 #include "platform/platform.h"
@@ -54,93 +55,11 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// ---- an independent reading of the file ---------------------------------------------------
+// ---- an independent reading of the file (file_bytes.h, not the music library's reader) ----
 
-struct Event {
-  uint32_t tick = 0;
-  uint8_t status = 0;  // channel status, or 0xFF meta
-  uint8_t d1 = 0, d2 = 0;
-  uint8_t meta = 0;
-  std::vector<uint8_t> data;
-};
-
-struct Track {
-  std::vector<Event> events;
-};
-
-struct Smf {
-  uint16_t format = 0, division = 0;
-  std::vector<Track> tracks;
-};
-
-uint32_t Be32(const uint8_t* p) { return static_cast<uint32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]); }
-
-std::string ParseSmf(const std::vector<uint8_t>& b, Smf* s) {
-  if (b.size() < 14 || std::memcmp(b.data(), "MThd", 4) != 0) return "no MThd";
-  if (Be32(&b[4]) != 6) return "header length is not 6";
-  s->format = static_cast<uint16_t>(b[8] << 8 | b[9]);
-  const uint16_t count = static_cast<uint16_t>(b[10] << 8 | b[11]);
-  s->division = static_cast<uint16_t>(b[12] << 8 | b[13]);
-  size_t pos = 14;
-  for (uint16_t t = 0; t < count; ++t) {
-    if (pos + 8 > b.size() || std::memcmp(&b[pos], "MTrk", 4) != 0) return "track " + std::to_string(t) + ": no MTrk";
-    const size_t end = pos + 8 + Be32(&b[pos + 4]);
-    if (end > b.size()) return "track " + std::to_string(t) + " runs past the file";
-    size_t p = pos + 8;
-    Track track;
-    uint32_t tick = 0;
-    uint8_t running = 0;
-    bool ended = false;
-    auto var = [&](uint32_t* v) {
-      *v = 0;
-      for (int i = 0; i < 4; ++i) {
-        if (p >= end) return false;
-        *v = *v << 7 | (b[p] & 0x7F);
-        if (!(b[p++] & 0x80)) return true;
-      }
-      return false;
-    };
-    while (p < end) {
-      if (ended) return "track " + std::to_string(t) + ": events after end-of-track";
-      uint32_t delta = 0;
-      if (!var(&delta) || p >= end) return "track " + std::to_string(t) + ": cut short";
-      tick += delta;
-      Event e;
-      e.tick = tick;
-      const uint8_t c = b[p];
-      if (c == 0xFF || c == 0xF0 || c == 0xF7) {
-        ++p;
-        if (c == 0xFF) {
-          if (p >= end) return "cut meta";
-          e.meta = b[p++];
-        }
-        uint32_t n = 0;
-        if (!var(&n) || p + n > end) return "cut meta or sysex";
-        e.status = c;
-        e.data.assign(b.begin() + static_cast<std::ptrdiff_t>(p), b.begin() + static_cast<std::ptrdiff_t>(p + n));
-        p += n;
-        if (c == 0xFF && e.meta == 0x2F) ended = true;
-      } else {
-        if (c & 0x80) {
-          running = c;
-          ++p;
-        }
-        if (running < 0x80 || running >= 0xF0) return "data byte without a status";
-        e.status = running;
-        const int size = (running & 0xE0) == 0xC0 ? 1 : 2;  // program change, channel pressure
-        if (p + static_cast<size_t>(size) > end) return "cut channel event";
-        e.d1 = b[p++];
-        if (size == 2) e.d2 = b[p++];
-      }
-      track.events.push_back(e);
-    }
-    if (!ended) return "track " + std::to_string(t) + " does not end with end-of-track";
-    s->tracks.push_back(std::move(track));
-    pos = end;
-  }
-  if (pos != b.size()) return "bytes after the last track";
-  return "";
-}
+using Event = filebytes::SmfEvent;
+using Track = filebytes::SmfTrack;
+using filebytes::Smf;
 
 bool IsChannel(const Event& e) { return e.status < 0xF0; }
 bool IsNoteOn(const Event& e) { return (e.status & 0xF0) == 0x90 && e.d2 > 0; }
@@ -172,7 +91,7 @@ struct Facts {
 
 Facts Read(const SongSpec& spec) {
   Facts f;
-  const std::string why = ParseSmf(ReadBytes(SongPath(spec.stem)), &f.smf);
+  const std::string why = filebytes::ReadSmf(ReadBytes(SongPath(spec.stem)), &f.smf);
   EXPECT_EQ(why, "") << spec.stem;
   f.tempo.division = f.smf.division;
   for (const Track& t : f.smf.tracks) {

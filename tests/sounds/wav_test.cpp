@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
+
 namespace {
 
 const std::string kDir = std::string(ZAVO_GEN_DIR) + "/sounds/";
@@ -27,8 +29,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t Le32(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+using filebytes::Le16;
+using filebytes::Le32;
+using filebytes::RiffChunk;
 
 // Strict reading of the layout the game's loader expects: RIFF, WAVE, a 16-byte PCM "fmt "
 // chunk, then "data", and nothing that disagrees with the sizes.
@@ -40,19 +43,22 @@ struct Wav {
 
 std::string ParseWav(const std::vector<uint8_t>& b, Wav* w) {
   if (b.size() < 44) return "shorter than a WAV header";
-  if (std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return "not RIFF/WAVE";
+  std::vector<filebytes::RiffChunk> chunks;
+  if (!filebytes::RiffChunks(b, "WAVE", &chunks)) return "not RIFF/WAVE";
   if (Le32(&b[4]) + 8 != b.size()) return "RIFF length disagrees with the file size";
-  if (std::memcmp(&b[12], "fmt ", 4) != 0 || Le32(&b[16]) != 16) return "no 16-byte fmt chunk first";
-  w->format = Le16(&b[20]);
-  w->channels = Le16(&b[22]);
-  w->rate = Le32(&b[24]);
-  w->byte_rate = Le32(&b[28]);
-  w->block = Le16(&b[32]);
-  w->bits = Le16(&b[34]);
-  if (std::memcmp(&b[36], "data", 4) != 0) return "no data chunk after fmt";
-  const uint32_t n = Le32(&b[40]);
-  if (44 + static_cast<size_t>(n) + (n & 1) != b.size()) return "data length disagrees with the file size";
-  w->samples.assign(b.begin() + 44, b.begin() + 44 + n);
+  if (chunks[0].id != "fmt " || chunks[0].length != 16) return "no 16-byte fmt chunk first";
+  const uint8_t* f = &b[chunks[0].body];
+  w->format = Le16(f);
+  w->channels = Le16(f + 2);
+  w->rate = Le32(f + 4);
+  w->byte_rate = Le32(f + 8);
+  w->block = Le16(f + 12);
+  w->bits = Le16(f + 14);
+  if (chunks.size() < 2 || chunks[1].id != "data") return "no data chunk after fmt";
+  const RiffChunk& d = chunks[1];
+  if (chunks.size() != 2 || d.available != d.length || d.body + d.length + (d.length & 1) != b.size())
+    return "data length disagrees with the file size";
+  w->samples.assign(b.begin() + static_cast<std::ptrdiff_t>(d.body), b.begin() + static_cast<std::ptrdiff_t>(d.body + d.length));
   return "";
 }
 

@@ -10,6 +10,7 @@
 #include "layout.h"
 #include "registry.h"
 #include "shade.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -652,6 +653,6 @@ void DrawBlob(cairo_t* cr, double cx, double cy, double r, int colour, BlobMood 
   DrawFace(cr, cx, by + (ry - r) * 0.2, s, colour, mood, body);
 }
 
-void RegisterBlobs() { AddPicture({2030, 640, 256, pal::CyanIndex(), "blob sheet", BlobSheet}); }
+void RegisterBlobs() { AddPicture({BMP_BLOB_SHEET, 640, 256, pal::CyanIndex(), "blob sheet", BlobSheet}); }
 
 }  // namespace pm

@@ -5,19 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "image.h"
 
 namespace pm {
 
 // Little-endian fields of the file formats.
-inline void Put16(std::vector<uint8_t>& v, uint32_t x) {
-  v.push_back(static_cast<uint8_t>(x & 0xFF));
-  v.push_back(static_cast<uint8_t>((x >> 8) & 0xFF));
-}
-inline void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  Put16(v, x & 0xFFFF);
-  Put16(v, x >> 16);
-}
+inline void Put16(std::vector<uint8_t>& v, uint32_t x) { filebytes::PutLe16(&v, x); }
+inline void Put32(std::vector<uint8_t>& v, uint32_t x) { filebytes::PutLe32(&v, x); }
 
 bool WriteBmp8(const std::string& path, const Indexed& img);
 

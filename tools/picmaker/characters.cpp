@@ -10,6 +10,7 @@
 #include "registry.h"
 #include "story_portraits.h"
 #include "story_talk_cells.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -89,14 +90,14 @@ Indexed TalkSheet(int k, int w, int h) {
 
 void RegisterCharacters() {
   for (int k = 0; k < 16; ++k) {
-    AddPicture({1000 + k, 640, 128, -1, std::string(kMembers[k].name) + " portraits", [k] { return PortraitSheet(k); }});
+    AddPicture({BmpPortrait(k), 640, 128, -1, std::string(kMembers[k].name) + " portraits", [k] { return PortraitSheet(k); }});
   }
-  AddPicture({1016, 640, 128, -1, "versus loss", [] { return PortraitSheet(16); }});
+  AddPicture({BMP_VERSUS_LOSS, 640, 128, -1, "versus loss", [] { return PortraitSheet(16); }});
   for (int k = 0; k < 16; ++k) {
     int w = k == 1 ? 640 : 480, h = k == 1 ? 128 : 240;
-    AddPicture({1020 + k, w, h, pal::kBlue, std::string(kMembers[k].name) + " talk", [k, w, h] { return TalkSheet(k, w, h); }});
+    AddPicture({BmpTalkSheet(k), w, h, pal::kBlue, std::string(kMembers[k].name) + " talk", [k, w, h] { return TalkSheet(k, w, h); }});
   }
-  AddPicture({1036, 480, 400, pal::kBlue, "LULU talk", [] { return TalkSheet(16, 480, 400); }});
+  AddPicture({BMP_TALK_MASCOT, 480, 400, pal::kBlue, "LULU talk", [] { return TalkSheet(16, 480, 400); }});
 }
 
 }  // namespace pm

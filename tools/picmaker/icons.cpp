@@ -15,6 +15,7 @@
 #include "registry.h"
 #include "scenery.h"
 #include "scenes.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -155,6 +156,6 @@ bool WriteIcon(const std::string& path, const Icon& icon) {
   return ok;
 }
 
-void RegisterLauncher() { AddPicture({100, 340, 337, -1, "launcher picture", LauncherPicture}); }
+void RegisterLauncher() { AddPicture({BMP_LAUNCHER, 340, 337, -1, "launcher picture", LauncherPicture}); }
 
 }  // namespace pm

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "draw.h"
+#include "mascot_frames.h"
 #include "registry.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -20,29 +22,6 @@ const Rgb kLine = Hex(0x6E2828);
 const Rgb kLeaf = Hex(0x5AC83C);
 const Rgb kLeafDark = Hex(0x1E6414);
 const Rgb kInk = Hex(0x201428);
-
-struct Cell {
-  int x, y, w, h;
-};
-
-// The frame table: {width, height, x, y} of the sixty frames on the sheet.
-const Cell kFrames[60] = {
-    {0, 0, 32, 32},    {32, 0, 32, 32},   {64, 0, 32, 32},   {96, 0, 32, 32},   {128, 0, 32, 32},
-    {160, 0, 32, 32},  {192, 0, 32, 32},  {256, 0, 32, 32},  {288, 0, 32, 32},  {224, 0, 64, 32},
-    {0, 96, 48, 32},   {48, 96, 48, 32},  {96, 96, 48, 32},  {144, 96, 48, 32}, {192, 96, 48, 32},
-    {240, 96, 64, 32}, {304, 96, 64, 32}, {368, 96, 32, 32}, {400, 96, 32, 32}, {320, 0, 32, 32},
-    {352, 0, 32, 32},  {384, 0, 32, 32},  {416, 0, 32, 32},  {448, 0, 30, 32},  {478, 0, 32, 32},
-    {510, 0, 33, 32},  {543, 0, 32, 32},  {575, 0, 33, 32},  {608, 0, 32, 32},  {320, 64, 48, 32},
-    {368, 64, 48, 32}, {576, 32, 32, 32}, {0, 32, 32, 32},   {32, 32, 32, 32},  {64, 32, 32, 31},
-    {96, 32, 32, 32},  {160, 64, 32, 32}, {192, 64, 32, 32}, {224, 64, 48, 32}, {272, 64, 48, 32},
-    {0, 64, 32, 32},   {32, 64, 32, 32},  {64, 64, 32, 32},  {96, 64, 32, 32},  {128, 64, 32, 32},
-    {288, 32, 32, 32}, {320, 32, 32, 32}, {352, 32, 32, 32}, {384, 32, 32, 32}, {416, 32, 32, 32},
-    {448, 32, 32, 32}, {480, 32, 32, 32}, {512, 32, 32, 32}, {544, 32, 32, 32}, {448, 64, 48, 32},
-    {496, 64, 48, 32}, {544, 64, 50, 32}, {594, 64, 46, 32}, {608, 32, 32, 32}, {416, 64, 32, 32},
-};
-
-// The cast roll's tumbling frames, besides frame 45.
-const Cell kCastFall[3] = {{128, 32, 32, 32}, {192, 32, 32, 32}, {256, 32, 32, 32}};
 
 void Arm(cairo_t* cr, double cx, double cy, double angle_deg) {
   double a = angle_deg * M_PI / 180;
@@ -743,9 +722,9 @@ MascotPose Frame(int f) {
 Indexed MascotSheet() {
   Canvas c(640, 128);
   cairo_t* cr = c.cr();
-  auto draw = [&](const Cell& cell, const MascotPose& p) {
+  auto draw = [&](const zavo::mascot::Cell& cell, const MascotPose& p) {
     cairo_save(cr);
-    cairo_rectangle(cr, cell.x, cell.y, cell.w, cell.h);
+    cairo_rectangle(cr, cell.x, cell.y, cell.width, cell.height);
     cairo_clip(cr);
     cairo_translate(cr, cell.x, cell.y);
     DrawMascot(cr, p);
@@ -754,20 +733,20 @@ Indexed MascotSheet() {
   for (int f = 0; f < 60; ++f) {
     // Frame 9 is 64 wide and its right half is frame 7's cell: drawing frame 9 draws both.
     if (f == 7) continue;
-    draw(kFrames[f], Frame(f));
+    draw(zavo::mascot::kFrames[f], Frame(f));
   }
   // The cast roll's tumble: the hooray pose turned a quarter at a time.
   for (int k = 0; k < 3; ++k) {
     MascotPose p = Frame(45);
     p.rot = 90.0 * (k + 1);
     p.by = -3;
-    draw(kCastFall[k], p);
+    draw(zavo::mascot::kCastFall[k], p);
   }
   return Quantise(c, Sprites(pal::kBlue));
 }
 
 }  // namespace
 
-void RegisterMascot() { AddPicture({2062, 640, 128, pal::kBlue, "mascot", MascotSheet}); }
+void RegisterMascot() { AddPicture({BMP_MASCOT, 640, 128, pal::kBlue, "mascot", MascotSheet}); }
 
 }  // namespace pm

@@ -11,6 +11,7 @@
 #include "registry.h"
 #include "scenery.h"
 #include "scenes.h"
+#include "picture_ids.h"
 
 namespace pm {
 
@@ -494,13 +495,13 @@ Indexed PuzzleSelect() {
 }  // namespace
 
 void RegisterMenuScenes() {
-  AddPicture({2000, 640, 400, -1, "title", Title});
-  AddPicture({2010, 640, 400, -1, "main menu", MainMenu});
-  AddPicture({2015, 640, 400, -1, "course select", CourseSelect});
-  AddPicture({2016, 640, 400, -1, "options", Options});
-  AddPicture({2040, 640, 400, -1, "ranking", Ranking});
-  AddPicture({2050, 640, 400, -1, "continue", Continue});
-  AddPicture({2060, 640, 400, -1, "puzzle select", PuzzleSelect});
+  AddPicture({BMP_TITLE, 640, 400, -1, "title", Title});
+  AddPicture({BMP_MAIN_MENU, 640, 400, -1, "main menu", MainMenu});
+  AddPicture({BMP_COURSE_SELECT, 640, 400, -1, "course select", CourseSelect});
+  AddPicture({BMP_OPTIONS, 640, 400, -1, "options", Options});
+  AddPicture({BMP_RANKING, 640, 400, -1, "ranking", Ranking});
+  AddPicture({BMP_CONTINUE, 640, 400, -1, "continue", Continue});
+  AddPicture({BMP_PUZZLE_SELECT, 640, 400, -1, "puzzle select", PuzzleSelect});
 }
 
 }  // namespace pm

@@ -13,6 +13,7 @@
 #include "scenery.h"
 #include "scenes.h"
 #include "sheets.h"
+#include "picture_ids.h"
 
 namespace pm {
 
@@ -756,20 +757,20 @@ void RegisterMenuScenes();
 
 void RegisterScenePictures() {
   RegisterMenuScenes();
-  AddPicture({3000, 640, 400, -1, "match, stages 3-10", [] { return Match(kMeadow); }});
-  AddPicture({3001, 640, 400, -1, "match, stages 11-15", [] { return Match(kNight); }});
-  AddPicture({3002, 640, 400, -1, "versus", [] { return Match(kArena); }});
-  AddPicture({3003, 640, 400, -1, "match, lessons, two players", [] { return Match(kMorning); }});
-  AddPicture({2061, 640, 400, -1, "puzzle play", PuzzlePlay});
-  AddPicture({2065, 640, 400, -1, "puzzle hint", PuzzleHint});
-  AddPicture({2025, 640, 400, -1, "talk, meadow", TalkMeadow});
-  AddPicture({2026, 640, 400, -1, "talk, palace", TalkPalace});
-  AddPicture({2027, 640, 400, -1, "talk, coast", TalkCoast});
-  AddPicture({2070, 640, 400, -1, "ending 1", EndingParty});
-  AddPicture({2071, 640, 400, -1, "ending 2", EndingSunset});
-  AddPicture({2076, 640, 400, -1, "puzzle ending", PuzzleEnding});
-  AddPicture({2075, 640, 192, -1, "ending strip", Strip});
-  AddPicture({2074, 192, 192, pal::kBlue, "walkers", Walkers});
+  AddPicture({BMP_MATCH_STAGES, 640, 400, -1, "match, stages 3-10", [] { return Match(kMeadow); }});
+  AddPicture({BMP_MATCH_LATE, 640, 400, -1, "match, stages 11-15", [] { return Match(kNight); }});
+  AddPicture({BMP_MATCH_VERSUS, 640, 400, -1, "versus", [] { return Match(kArena); }});
+  AddPicture({BMP_MATCH_LESSONS, 640, 400, -1, "match, lessons, two players", [] { return Match(kMorning); }});
+  AddPicture({BMP_PUZZLE_PLAY, 640, 400, -1, "puzzle play", PuzzlePlay});
+  AddPicture({BMP_PUZZLE_HINT, 640, 400, -1, "puzzle hint", PuzzleHint});
+  AddPicture({BMP_TALK_MEADOW, 640, 400, -1, "talk, meadow", TalkMeadow});
+  AddPicture({BMP_TALK_PALACE, 640, 400, -1, "talk, palace", TalkPalace});
+  AddPicture({BMP_TALK_COAST, 640, 400, -1, "talk, coast", TalkCoast});
+  AddPicture({BMP_ENDING_PARTY, 640, 400, -1, "ending 1", EndingParty});
+  AddPicture({BMP_ENDING_SUNSET, 640, 400, -1, "ending 2", EndingSunset});
+  AddPicture({BMP_PUZZLE_ENDING, 640, 400, -1, "puzzle ending", PuzzleEnding});
+  AddPicture({BMP_ENDING_STRIP, 640, 192, -1, "ending strip", Strip});
+  AddPicture({BMP_WALKERS, 192, 192, pal::kBlue, "walkers", Walkers});
 }
 
 }  // namespace pm

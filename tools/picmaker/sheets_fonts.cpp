@@ -7,6 +7,7 @@
 #include "layout.h"
 #include "registry.h"
 #include "sheets.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -204,12 +205,12 @@ Indexed GoalGlyphs() {
 int ScoreBoxIndex() { return pal::RampIndex("night", 1); }
 
 void RegisterFontSheets() {
-  AddPicture({2007, 640, 128, pal::kBlue, "16x16 font, 8 colours", Font16});
-  AddPicture({2008, 640, 32, pal::kBlue, "16x32 font", Font32});
-  AddPicture({2073, 640, 32, pal::kBlue, "glyph font", GlyphFont});
-  AddPicture({2001, 176, 64, -1, "score digits", ScoreDigits});
-  AddPicture({2064, 160, 32, pal::kWhite, "puzzle digits", PuzzleDigits});
-  AddPicture({2063, 640, 96, pal::kBlack, "goal glyphs", GoalGlyphs});
+  AddPicture({BMP_FONT_16, 640, 128, pal::kBlue, "16x16 font, 8 colours", Font16});
+  AddPicture({BMP_FONT_32, 640, 32, pal::kBlue, "16x32 font", Font32});
+  AddPicture({BMP_GLYPH_FONT, 640, 32, pal::kBlue, "glyph font", GlyphFont});
+  AddPicture({BMP_SCORE_DIGITS, 176, 64, -1, "score digits", ScoreDigits});
+  AddPicture({BMP_PUZZLE_DIGITS, 160, 32, pal::kWhite, "puzzle digits", PuzzleDigits});
+  AddPicture({BMP_GOAL_GLYPHS, 640, 96, pal::kBlack, "goal glyphs", GoalGlyphs});
 }
 
 }  // namespace pm

@@ -11,6 +11,7 @@
 #include "scenes.h"
 #include "shade.h"
 #include "sheets.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -377,11 +378,11 @@ Indexed StaffFrame() {
 }  // namespace
 
 void RegisterMenuSheets() {
-  AddPicture({2011, 640, 400, pal::kBlue, "menu sheet", MenuSheet});
-  AddPicture({2051, 512, 340, -1, "continue sheet", ContinueSheet});
-  AddPicture({2004, 640, 352, pal::kBlue, "title figure", TitleFigure});
-  AddPicture({2020, 240, 160, -1, "stage intro tile", IntroTile});
-  AddPicture({2072, 513, 209, -1, "staff roll frame", StaffFrame});
+  AddPicture({BMP_MENU_SHEET, 640, 400, pal::kBlue, "menu sheet", MenuSheet});
+  AddPicture({BMP_CONTINUE_SHEET, 512, 340, -1, "continue sheet", ContinueSheet});
+  AddPicture({BMP_TITLE_FIGURE, 640, 352, pal::kBlue, "title figure", TitleFigure});
+  AddPicture({BMP_INTRO_TILE, 240, 160, -1, "stage intro tile", IntroTile});
+  AddPicture({BMP_STAFF_FRAME, 513, 209, -1, "staff roll frame", StaffFrame});
 }
 
 }  // namespace pm

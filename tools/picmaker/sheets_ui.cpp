@@ -7,6 +7,7 @@
 #include "layout.h"
 #include "registry.h"
 #include "sheets.h"
+#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -315,11 +316,11 @@ Indexed RankingSheet() {
 }  // namespace
 
 void RegisterUiSheets() {
-  AddPicture({2005, 12, 20, pal::kBlue, "pointer", Pointer});
-  AddPicture({4000, 320, 90, -1, "toolbar", Toolbar});
-  AddPicture({2003, 64, 48, pal::kBlue, "tiles", Tiles});
-  AddPicture({2066, 224, 64, pal::kBlue, "number box", NumberBox});
-  AddPicture({2041, 416, 256, pal::kBlue, "ranking sheet", RankingSheet});
+  AddPicture({BMP_POINTER, 12, 20, pal::kBlue, "pointer", Pointer});
+  AddPicture({BMP_TOOLBAR, 320, 90, -1, "toolbar", Toolbar});
+  AddPicture({BMP_TILES, 64, 48, pal::kBlue, "tiles", Tiles});
+  AddPicture({BMP_NUMBER_BOX, 224, 64, pal::kBlue, "number box", NumberBox});
+  AddPicture({BMP_RANKING_SHEET, 416, 256, pal::kBlue, "ranking sheet", RankingSheet});
 }
 
 }  // namespace pm

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/headless_sound.h"
@@ -59,51 +60,22 @@ std::vector<std::string> Files(const std::string& dir, const char* ext) {
   return out;
 }
 
-uint32_t Be32(const uint8_t* p) { return static_cast<uint32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]); }
-
 // The length of one pass: the time of the last channel event, through the tempo changes.
 double SongSeconds(const std::vector<uint8_t>& b) {
-  if (b.size() < 14 || std::memcmp(b.data(), "MThd", 4) != 0) return 0;
-  const uint32_t tracks = static_cast<uint32_t>(b[10] << 8 | b[11]);
-  const uint32_t division = static_cast<uint32_t>(b[12] << 8 | b[13]);
-  if (division == 0 || division >= 0x8000) return 0;
+  filebytes::Smf smf;
+  if (!filebytes::ReadSmf(b, &smf).empty() || smf.division == 0 || smf.division >= 0x8000) return 0;
   std::vector<std::pair<uint32_t, uint32_t>> tempos;
   uint32_t last = 0;
-  size_t pos = 8 + Be32(&b[4]);
-  for (uint32_t t = 0; t < tracks && pos + 8 <= b.size(); ++t) {
-    size_t p = pos + 8, end = std::min(b.size(), p + Be32(&b[pos + 4]));
-    uint32_t tick = 0;
-    uint8_t running = 0;
-    auto var = [&] {
-      uint32_t v = 0;
-      for (int i = 0; i < 4 && p < end; ++i) {
-        v = v << 7 | (b[p] & 0x7F);
-        if (!(b[p++] & 0x80)) break;
-      }
-      return v;
-    };
-    while (p < end) {
-      tick += var();
-      if (p >= end) break;
-      const uint8_t c = b[p];
-      if (c == 0xFF || c == 0xF0 || c == 0xF7) {
-        ++p;
-        uint8_t type = 0;
-        if (c == 0xFF && p < end) type = b[p++];
-        const uint32_t n = var();
-        if (type == 0x51 && n == 3 && p + 3 <= end) tempos.push_back({tick, static_cast<uint32_t>(b[p] << 16 | b[p + 1] << 8 | b[p + 2])});
-        p += n;
-      } else {
-        if (c & 0x80) {
-          running = c;
-          ++p;
-        }
-        p += (running & 0xE0) == 0xC0 ? 1 : 2;
-        last = std::max(last, tick);
+  for (const filebytes::SmfTrack& t : smf.tracks) {
+    for (const filebytes::SmfEvent& e : t.events) {
+      if (e.status == 0xFF && e.meta == 0x51 && e.data.size() == 3) {
+        tempos.push_back({e.tick, static_cast<uint32_t>(e.data[0] << 16 | e.data[1] << 8 | e.data[2])});
+      } else if (e.status < 0xF0) {
+        last = std::max(last, e.tick);
       }
     }
-    pos = end;
   }
+  const uint32_t division = smf.division;
   std::sort(tempos.begin(), tempos.end());
   double s = 0;
   uint32_t at = 0, tempo = 500000;
@@ -141,18 +113,17 @@ double Seconds(size_t interleaved) { return static_cast<double>(interleaved) / 2
 
 // The "fmt " and "data" chunks of a WAV image, inside its bytes.
 bool WavChunks(const std::vector<uint8_t>& b, plat::WaveFormat* fmt, const uint8_t** data, uint32_t* size) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVE", 4) != 0) return false;
+  std::vector<filebytes::RiffChunk> chunks;
+  if (!filebytes::RiffChunks(b, "WAVE", &chunks)) return false;
   bool have_fmt = false;
   *data = nullptr;
-  for (size_t p = 12; p + 8 <= b.size();) {
-    const uint32_t len = static_cast<uint32_t>(b[p + 4] | b[p + 5] << 8 | b[p + 6] << 16 | b[p + 7] << 24);
-    if (len > b.size() - p - 8) return false;
-    if (std::memcmp(&b[p], "fmt ", 4) == 0) have_fmt = plat::WaveFormatFromChunk(&b[p + 8], len, fmt);
-    if (std::memcmp(&b[p], "data", 4) == 0) {
-      *data = &b[p + 8];
-      *size = len;
+  for (const filebytes::RiffChunk& c : chunks) {
+    if (c.available < c.length) return false;
+    if (c.id == "fmt ") have_fmt = plat::WaveFormatFromChunk(&b[c.body], c.length, fmt);
+    if (c.id == "data") {
+      *data = &b[c.body];
+      *size = c.length;
     }
-    p += 8 + len + (len & 1);
   }
   return have_fmt && *data != nullptr && *size > 0;
 }

@@ -36,13 +36,27 @@ struct RecordedMessageBox {
 void SetMessageBoxAnswer(MessageBoxResult answer);
 std::vector<RecordedMessageBox> TakeMessageBoxes();
 
+/// What the desktop-window calls (desktop.h) did to a window: its fixed client size (0 x 0
+/// until made fixed) and its icon as 0xAARRGGBB, top row first (empty until set).
+struct DesktopWindowRecord {
+  int fixedWidth = 0;
+  int fixedHeight = 0;
+  int iconWidth = 0;
+  int iconHeight = 0;
+  std::vector<uint32_t> icon;
+};
+DesktopWindowRecord DesktopWindow(WindowHandle window);
+/// The system pointer's hide (false) and show (true) requests so far, oldest first.
+std::vector<bool> TakePointerCalls();
+
 /// A scripted joystick; index 0 or 1. Absent until set.
 void SetJoystick(int index, bool present, const JoystickCaps& caps, const JoystickPosition& position);
 /// Makes the next capability reads of a joystick fail.
 void SetJoystickCapsFail(int index, bool fail);
 
 /// Puts the backend back to its start: no windows' native state, clock at its start offset,
-/// no keys down, no scripted joysticks, no recorded boxes. The message queue is emptied.
+/// no keys down, no scripted joysticks, no recorded boxes, desktop windows or pointer
+/// requests. The message queue is emptied.
 void Reset();
 
 }  // namespace plat::headless

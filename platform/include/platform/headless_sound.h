@@ -33,6 +33,9 @@ void FailSoundBufferDuplicates(int count);  // the next `count` duplicates fail
 void FailSoundStatusQueries(int count);     // the next `count` status reads fail
 void FailSoundBufferRestores(int count);    // the next `count` restores fail
 void FailSoundBufferLocks(int count);
+/// Start-up faults of the device, kept until ResetSound.
+enum class SoundStartUpFault { None, NoDevice, CooperativeRefused };
+void FailSoundStartUp(SoundStartUpFault fault);
 /// Every live buffer is lost (as when the device was taken); restores zero the samples.
 void LoseAllSoundBuffers();
 /// Locks give at most this many bytes in the first region, the rest in a second one

@@ -2,12 +2,15 @@
 /// A small registry: keys under the machine root holding named, typed values, kept in one
 /// REGEDIT4 text file in the user's configuration folder.
 ///
-/// Every call reads the file afresh, and every change writes it back at once (temporary file,
-/// flush, rename), so the store on disk is always whole. A file that cannot be understood is
-/// reported once on standard error and read as an empty store; before the first change is
-/// written over it, it is kept beside the store as "<file>.damaged".
+/// Every call reads the file afresh. Changes are made in a transaction that writes the file
+/// once (temporary file in the same folder, flush, rename, flush of the folder), so the store
+/// on disk is always the whole old one or the whole new one. A file that cannot be understood
+/// is reported once on standard error and read as an empty store; before the first change is
+/// written over it, it is kept beside the store as a backup ("<file>.damaged", then
+/// "<file>.damaged.2" and so on: a backup never replaces an earlier one).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -55,5 +58,35 @@ bool RegistrySetValue(const char* keyPath, const char* name, uint32_t type, cons
 /// Deletes a key with every key below it. False when it does not exist or the store cannot be
 /// written.
 bool RegistryDeleteKey(const char* keyPath);
+
+/// Several changes written as one: the store is read when the transaction begins, each call
+/// changes that copy (and answers as the single call above would), and Commit writes the
+/// file once. Nothing is written without Commit.
+class RegistryTransaction {
+ public:
+  RegistryTransaction();
+  ~RegistryTransaction();
+  RegistryTransaction(const RegistryTransaction&) = delete;
+  RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+  bool CreateKey(const char* keyPath, const char* className);
+  bool SetValue(const char* keyPath, const char* name, uint32_t type, const void* data, uint32_t size);
+  bool DeleteKey(const char* keyPath);
+  /// The file as it is now is kept as a backup before the commit writes over it (as a damaged
+  /// one always is); for a store that reads but holds a value its owner found unsound.
+  void KeepBackupFirst();
+  /// Writes every change in one atomic replace of the file. True when there was nothing to
+  /// write or it was written; false leaves the file as it was.
+  bool Commit();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+/// Removes the temporary files of saves that were cut short (a killed program leaves them).
+/// Only the store's owner calls it, at its start, when no save of its own can be running.
+/// Returns how many it removed.
+int RegistryRemoveInterruptedSaves();
 
 }  // namespace plat

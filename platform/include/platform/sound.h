@@ -82,6 +82,9 @@ bool PlayWaveFile(const char* name);
 /// The SoundFont for the music: set before the first stream opens. Without it, the
 /// environment variable ZAVO_SOUNDFONT, else the system's General MIDI SoundFonts.
 void SetSoundFontPath(const char* path);
+/// Music is wanted: the SoundFont is loaded on a thread of its own, after the first frame is on
+/// screen. Starting a stream asks for it as well; until then no SoundFont is read.
+void PrepareMusicSynth();
 
 /// Stops the audio output and the mixer's threads; called at platform shut-down.
 void SoundShutdown();

@@ -16,6 +16,10 @@ std::string SystemFolder();
 /// ends in one (a root such as "/") or the name starts with one ("\\MSVCRT40.DLL").
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+/// True when a name read from the disc stays inside the folder it is put in: not empty, not
+/// absolute, and no part (between '/' or '\\') that is "." or ".." or empty.
+bool NameStaysInFolder(const std::string& name);
+
 enum class SetupResult {
   Done,           // everything the set-up folder holds is in the system folder
   RestartNeeded,  // done, but the machine must restart first (the stand-in never asks this)
@@ -23,7 +27,8 @@ enum class SetupResult {
 };
 
 /// The stand-in for the display and sound run-time set-up: copies (LZ-expanding, lz.h) every
-/// file of setupFolder that the system folder lacks into it. Files already there are kept.
+/// file of setupFolder that the system folder lacks into it. Files already there are kept. A
+/// name that would leave the system folder is refused (Failed, with why; the others are copied).
 SetupResult InstallSystemFiles(const std::string& setupFolder, std::string* whyNot = nullptr);
 
 }  // namespace plat

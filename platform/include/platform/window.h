@@ -86,9 +86,17 @@ void WaitAppMessage();
 /// The default handling: kMsgClose destroys the window; everything else returns 0.
 intptr_t DefaultWindowProc(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam);
 
-/// Another process's live window of this class (for one user): true when one exists.
-/// With bringToTop, that window is asked to come to the front.
+/// Another process's live window of this class (for one user and display): true when one
+/// exists. With bringToTop, that window is asked to come to the front.
 bool FindLiveWindowClass(const char* className, bool bringToTop);
+/// Claims the class for this process, for one user and display, atomically: of two processes
+/// that claim it at once exactly one gets it. False when another live process holds it, or a
+/// window of the class lives here already (that window is asked to come to the front with
+/// bringToTop). Only this user can make the claim,
+/// and it ends with its process (a killed program's claim blocks nothing) or with the
+/// destruction of the class's window, which then serves the requests of FindLiveWindowClass.
+/// Where no claim can be made at all, one line on standard error and true.
+bool ClaimWindowClass(const char* className, bool bringToTop);
 
 enum class MessageBoxStyle { Ok, OkCancel, YesNo };
 enum class MessageBoxResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };

@@ -32,6 +32,9 @@ int32_t BlobMarkRecolour(PlayerRecord* p, int32_t slot);
 int32_t BlobGetColour(PlayerRecord* p, int32_t slot);
 /// Round start of state 98 (versus, two-player, puzzle).
 int32_t PlayerResetForRound(PlayerRecord* p);
+/// A match scene's set-up of both records: zeroed, linked to each other and to the context, no
+/// next state, no ranking slot, no pair in play, no rotation and an empty blob table.
+int32_t PlayerRecordsSetUp(GameContext* ctx);
 
 // ---- State machine and match step -----------------------------------------------------------
 
