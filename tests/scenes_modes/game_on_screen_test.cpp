@@ -164,7 +164,7 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   EXPECT_EQ(Le32(rec, 8), 26);  // blank
   EXPECT_EQ(Le32(rec, 64), 5000) << "the old row 0 moved down";
   std::error_code ec;
-  fs::remove_all(cfg, ec);
+  if (!HasFailure()) fs::remove_all(cfg, ec);
 }
 
 }  // namespace

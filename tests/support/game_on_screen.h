@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,7 +114,8 @@ class GameScreen {
   GameScreen(const GameScreen&) = delete;
   GameScreen& operator=(const GameScreen&) = delete;
 
-  /// The window's picture as 640 x 480 RGB; false when it could not be read.
+  /// The window's picture as 640 x 480 RGB; false when it could not be read. Quick (a few ms
+  /// even in a sanitizer build), so a press can be let go soon after its effect shows.
   bool Shot(std::vector<uint8_t>* rgb) const {
     rgb->clear();
     if (x_ == nullptr || id_ == 0) return false;
@@ -123,13 +125,28 @@ class GameScreen {
                            ZPixmap);
     if (im == nullptr) return false;
     rgb->resize(640u * 480u * 3u);
+    // The usual true-colour layout (32 bits a pixel, 8 bits a channel, in this machine's byte
+    // order) is read straight from the image's memory; any other through XGetPixel.
+    const bool plain = im->bits_per_pixel == 32 && im->red_mask == 0xff0000u && im->green_mask == 0xff00u &&
+                       im->blue_mask == 0xffu && im->byte_order == (kLittleEndian ? LSBFirst : MSBFirst);
+    uint8_t* o = rgb->data();
     for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        const unsigned long p = XGetPixel(im, x * a.width / 640, y * a.height / 480);
-        uint8_t* o = rgb->data() + (static_cast<size_t>(y) * 640 + x) * 3;
-        o[0] = static_cast<uint8_t>((p & im->red_mask) >> Shift(im->red_mask));
-        o[1] = static_cast<uint8_t>((p & im->green_mask) >> Shift(im->green_mask));
-        o[2] = static_cast<uint8_t>((p & im->blue_mask) >> Shift(im->blue_mask));
+      const int sy = y * a.height / 480;
+      const char* line = im->data + static_cast<size_t>(sy) * static_cast<size_t>(im->bytes_per_line);
+      for (int x = 0; x < 640; ++x, o += 3) {
+        const int sx = x * a.width / 640;
+        uint32_t p = 0;
+        if (plain) {
+          std::memcpy(&p, line + 4 * sx, 4);
+        } else {
+          const unsigned long v = XGetPixel(im, sx, sy);
+          p = static_cast<uint32_t>(((v & im->red_mask) >> Shift(im->red_mask)) << 16 |
+                                    ((v & im->green_mask) >> Shift(im->green_mask)) << 8 |
+                                    ((v & im->blue_mask) >> Shift(im->blue_mask)));
+        }
+        o[0] = static_cast<uint8_t>(p >> 16);
+        o[1] = static_cast<uint8_t>(p >> 8);
+        o[2] = static_cast<uint8_t>(p);
       }
     }
     XDestroyImage(im);
@@ -148,7 +165,8 @@ class GameScreen {
     RunOn(display_, "convert " + ppm + " " + (folder_ / name).string());
   }
 
-  /// A key goes down (true) or up, as the keyboard sends it (no auto-repeat on the test server).
+  /// A key goes down (true) or up, as the keyboard sends it (no auto-repeat on the test server),
+  /// sent to the server at once.
   void Key(const std::string& key, bool down) const {
     const KeyCode code = x_ != nullptr ? XKeysymToKeycode(x_, XStringToKeysym(key.c_str())) : 0;
     if (fake_key_ != nullptr && code != 0) {
@@ -158,37 +176,69 @@ class GameScreen {
       RunOn(display_, std::string("xdotool ") + (down ? "keydown " : "keyup ") + key);
     }
   }
-  /// A press whose effect shows: the key is held until done() holds for the window's picture
-  /// (at least three steps, 50 ms), then let go and kept up until the game has drawn twice
-  /// more, so the next press is a new one; false when the effect never showed within ms. A
-  /// press the game has not read yet is still held, so a stalled game cannot lose it, and the
-  /// key goes up within a step or two of the effect, long before a menu's or the play's repeat
-  /// (the eighth step of a hold) could move anything again. A key that was never seen up
-  /// between two presses (a game stalled across the gap) reads as held: after a while without
-  /// the effect it is let go and pressed anew, unless the effect showed meanwhile.
+  /// A press whose effect shows, as a person presses: the key goes down and up again as soon
+  /// as done() holds for the window's picture or the game has drawn two new pictures (so it
+  /// stepped with the key down), whichever comes first; then, if the effect has not shown yet
+  /// (a cursor that blinks shows its row only in part of its blink), it is waited for; then
+  /// the key stays up until the game has drawn twice more, so the next press is a new one.
+  /// False when the effect never showed within ms.
+  ///
+  /// The game reads its keys once a step: a press that comes and goes between two steps is
+  /// not seen, and one held into the menus' repeat (the tenth step of a hold) moves twice. Two
+  /// new pictures are two to six steps; the polls are a few ms apart. Each press writes when
+  /// the key went up and when its effect showed to the test's output, so a failure says how
+  /// long a press was held. A press whose effect does not follow within forty of the game's
+  /// pictures (or 3 s of a still screen) was not read (a game busy elsewhere) and is given
+  /// anew.
   bool Press(const std::string& key, const std::function<bool(const std::vector<uint8_t>&)>& done,
              int ms = 30000) const {
-    std::vector<uint8_t> now;
-    const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+      return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    };
+    std::vector<uint8_t> now, last;
+    const auto start = Clock::now();
     bool seen = false;
-    while (!seen && elapsed() < std::chrono::milliseconds(ms)) {
-      const auto down = std::chrono::steady_clock::now();
+    for (int attempt = 1; !seen && since(start) < ms; ++attempt) {
+      Shot(&last);
+      const auto down = Clock::now();
       Key(key, true);
-      while (!seen && std::chrono::steady_clock::now() - down < std::chrono::milliseconds(2000)) {
-        seen = Shot(&now) && done(now);
-        if (!seen) Sleep(2);
+      int changes = 0;
+      long polls = 0;
+      while (!seen && changes < 2 && since(down) < 2000) {
+        ++polls;
+        if (!Shot(&now)) continue;
+        seen = done(now);
+        if (now != last) {
+          ++changes;
+          last.swap(now);
+        }
+        if (!seen && changes < 2) Sleep(1);  // the X server and the game get their turn
       }
-      const auto held = std::chrono::steady_clock::now() - down;
-      if (held < std::chrono::milliseconds(50)) std::this_thread::sleep_for(std::chrono::milliseconds(50) - held);
       Key(key, false);
+      const long up_ms = since(down);
+      // Not shown yet: wait for it while the game draws on.
+      changes = 0;
+      auto still = Clock::now();
+      while (!seen && changes < 40 && since(still) < 3000) {
+        Sleep(2);
+        if (!Shot(&now)) continue;
+        seen = done(now);
+        if (now != last) {
+          ++changes;
+          last.swap(now);
+          still = Clock::now();
+        }
+      }
+      std::printf("[press %s] up after %ld ms (%ld polls), effect %s after %ld ms%s\n", key.c_str(), up_ms, polls,
+                  seen ? "seen" : "not seen", since(down), attempt > 1 ? " (pressed anew)" : "");
+      std::fflush(stdout);
       Settle();
-      if (!seen) seen = Shot(&now) && done(now);
     }
     return seen;
   }
   /// Waits, after a key went up, until the game has drawn two new pictures (it stepped with the
-  /// key up), at least 60 ms; a screen that stands still lets it go after 400 ms.
+  /// key up), at least 50 ms; a screen that stands still lets it go after 400 ms.
   void Settle() const {
     std::vector<uint8_t> last, now;
     const auto start = std::chrono::steady_clock::now();
@@ -200,16 +250,22 @@ class GameScreen {
         ++changes;
         last.swap(now);
       }
-      if (changes >= 2 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(60)) break;
+      if (changes >= 2 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(50)) break;
     }
   }
   /// A key held for hold_ms and let go, for input whose effect the test does not look at (the
   /// pairs pushed down until the field tops out): 100 ms is at most six steps, shorter than any
   /// repeat, so it moves things once however the press lands.
   void Tap(const std::string& key, int hold_ms = 100) const {
+    const auto down = std::chrono::steady_clock::now();
     Key(key, true);
     Sleep(hold_ms);
     Key(key, false);
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - down);
+    if (held.count() > hold_ms + 50) {
+      std::printf("[tap %s] held %ld ms instead of %d\n", key.c_str(), static_cast<long>(held.count()), hold_ms);
+      std::fflush(stdout);
+    }
   }
   void Click(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
   void MovePointer(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y)); }
@@ -283,19 +339,44 @@ class GameScreen {
     return std::abs(rgb[i] - r) <= 4 && std::abs(rgb[i + 1] - g) <= 4 && std::abs(rgb[i + 2] - b) <= 4;
   }
 
-  /// Waits for the first screen, faded in; its picture in *now.
+  /// Waits for the first screen, standing faded in (see WaitForNextScreen); its picture in *now.
   bool WaitForFirstScreen(std::vector<uint8_t>* now, int ms) const {
-    return WaitFor([&] { return Shot(now) && FadedIn(*now); }, ms);
+    return WaitForStanding([](const std::vector<uint8_t>& p) { return FadedIn(p); }, now, ms);
   }
   /// Waits until another screen than `before` stands fully faded in (the scene runs and reads
   /// keys from then on); its picture in *now. Animation within a screen changes far less than
   /// a third of it.
   bool WaitForNextScreen(const std::vector<uint8_t>& before, std::vector<uint8_t>* now, int ms) const {
-    return WaitFor([&] { return Shot(now) && FadedIn(*now) && Changed(before, *now) > 0.3; }, ms);
+    return WaitForStanding([&](const std::vector<uint8_t>& p) { return FadedIn(p) && Changed(before, p) > 0.3; }, now,
+                           ms);
   }
 
  private:
+  /// A scene's first frame is drawn once in full colour before its fade-in starts from black,
+  /// so a picture that shows the screen counts only when the game's next picture shows it too
+  /// (or nothing changes for a second: a still screen).
+  bool WaitForStanding(const std::function<bool(const std::vector<uint8_t>&)>& shows, std::vector<uint8_t>* now,
+                       int ms) const {
+    std::vector<uint8_t> candidate;
+    auto since = std::chrono::steady_clock::now();
+    return WaitFor(
+        [&] {
+          if (!Shot(now)) return false;
+          if (!shows(*now)) {
+            candidate.clear();
+            return false;
+          }
+          if (candidate.empty()) {
+            candidate = *now;
+            since = std::chrono::steady_clock::now();
+            return false;
+          }
+          return *now != candidate || std::chrono::steady_clock::now() - since > std::chrono::seconds(1);
+        },
+        ms);
+  }
   using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
+  static constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
   static int Shift(unsigned long mask) {
     int n = 0;
     while (mask != 0 && (mask & 1u) == 0) {
