@@ -1,6 +1,7 @@
 // A private X server for tests that need a real window: started on a free display number and
 // stopped when the object goes. Tests skip when Xvfb is not installed.
 #pragma once
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,33 +25,38 @@ class Xvfb {
   /// screen: the X screen's size and depth, e.g. "640x480x24".
   explicit Xvfb(const char* screen = "1024x768x24") {
     if (!ProgramExists("Xvfb")) return;
-    for (int n = 70 + static_cast<int>(getpid() % 50); n < 200; ++n) {
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      struct stat st;
-      if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
-      pid_t pid = fork();
-      if (pid == 0) {
-        std::string disp = ":" + std::to_string(n);
-        freopen("/dev/null", "w", stderr);
-        freopen("/dev/null", "w", stdout);
-        // -r: no key auto-repeat, so a key held by a test sends one press, as the test means.
-        execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-r", nullptr);
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {
-        if (stat(sock.c_str(), &st) == 0) {
-          pid_ = pid;
-          display_ = ":" + std::to_string(n);
-          return;
-        }
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) break;  // lost a race for the number
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
+    // The server picks a free display itself and writes its number once it takes connections
+    // (-displayfd): no race with other servers started at the same time for the same number.
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      freopen("/dev/null", "w", stderr);
+      freopen("/dev/null", "w", stdout);
+      const std::string fd = std::to_string(fds[1]);
+      // -r: no key auto-repeat, so a key held by a test sends one press, as the test means.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-r", nullptr);
+      _exit(127);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      return;
+    }
+    std::string number;
+    char c = 0;
+    // Bounded for a server that never comes up; it writes its number when ready, or exits.
+    pollfd p{fds[0], POLLIN, 0};
+    while (::poll(&p, 1, 60000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
+      return;
     }
+    pid_ = pid;
+    display_ = ":" + number;
   }
   ~Xvfb() {
     if (pid_ > 0) {
