@@ -124,7 +124,7 @@ TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
     ASSERT_TRUE(screen.Press("a", [&](const Picture& p) { return high(p, 1) && high(p, 2); })) << "pair " << i << " not turned";
     ASSERT_TRUE(screen.Press("KP_4", [&](const Picture& p) { return high(p, 0) && high(p, 1) && !high(p, 2); }))
         << "pair " << i << " not moved";
-    ASSERT_TRUE(screen.Press("KP_2", [&](const Picture& p) { return !high(p, 0) && !high(p, 1); }))
+    ASSERT_TRUE(screen.Hold("KP_2", [&](const Picture& p) { return !high(p, 0) && !high(p, 1); }))
         << "pair " << i << " not pushed down";
     if (i < 3) {
       ASSERT_TRUE(WaitFor([&] { return screen.Shot(&now) && pair_came(now); }, 30000)) << "no pair " << i + 1;

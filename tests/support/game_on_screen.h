@@ -237,6 +237,24 @@ class GameScreen {
     }
     return seen;
   }
+  /// A key held down until done() holds, for a move the game repeats while the key is held
+  /// (a pair pushed down in play), then let go and kept up until the game has drawn twice.
+  bool Hold(const std::string& key, const std::function<bool(const std::vector<uint8_t>&)>& done,
+            int ms = 30000) const {
+    std::vector<uint8_t> now;
+    const auto down = std::chrono::steady_clock::now();
+    Key(key, true);
+    const bool seen = WaitFor([&] { return Shot(&now) && done(now); }, ms);
+    Key(key, false);
+    std::printf("[hold %s] up after %ld ms, effect %s\n", key.c_str(),
+                static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - down)
+                                      .count()),
+                seen ? "seen" : "not seen");
+    std::fflush(stdout);
+    Settle();
+    return seen;
+  }
   /// Waits, after a key went up, until the game has drawn two new pictures (it stepped with the
   /// key up), at least 50 ms; a screen that stands still lets it go after 400 ms.
   void Settle() const {
