@@ -27,7 +27,23 @@ cp "$root"/tests/fixtures/musiclib/*.mid "$corpus"/
   "$corpus" 2>&1 | tail -n 12
 echo "fuzz: MIDI reader ran ${ZAVO_FUZZ_SECONDS:-60} s without a fault"
 
-# Every test, last, so its summary closes the output.
-# The tests that drive a real window under a private X server wait on real time; one that
-# misses under a fully loaded machine gets one more try.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+# ThreadSanitizer over the tests that run threads: the music library's player, the mixer and
+# the MIDI stream, posts from other threads to the window's queue, the shell's sound. Its own
+# build (it cannot be combined with ASan); the tests' CMake sets TSAN_OPTIONS with the
+# suppressions in scripts/tsan.supp (third-party runtimes only). Any report fails the run.
+tsan_build="$build-tsan"
+tsan_targets=(test_musiclib test_sound test_platform test_shell_io)
+cmake -S "$root" -B "$tsan_build" -DCMAKE_BUILD_TYPE=Debug -DZAVO_TSAN=ON -DZAVO_WERROR=ON >/dev/null
+cmake --build "$tsan_build" -j "$jobs" --target "${tsan_targets[@]}"
+tsan_log="$tsan_build/tsan.log"
+if ! ctest --test-dir "$tsan_build" --output-on-failure -j "$jobs" --timeout 600 \
+  -L '^(musiclib|sound|platform|shell_io)$' >"$tsan_log" 2>&1; then
+  cat "$tsan_log"
+  exit 1
+fi
+tail -n 3 "$tsan_log"
+echo "tsan: $(grep -c 'WARNING: ThreadSanitizer' "$tsan_log" || true) reports"
+
+# Every test, last, so its summary closes the output. No retries: a test that fails once is a
+# fault to find. The tests that drive a real window take turns (ctest resource lock).
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

@@ -15,23 +15,15 @@
 #include <vector>
 
 #include "probe/probe_picture.h"
+#include "game_on_screen.h"
 #include "xvfb.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using zavo_test::ReadAll;
 
 bool WaitFor(const std::string& path, const std::string& text, int ms) {
-  for (int i = 0; i < ms / 20; ++i) {
-    if (ReadAll(path).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return zavo_test::WaitForText(path, text, ms);
 }
 
 // The whole X screen as RGB bytes, through ImageMagick's import.

@@ -282,7 +282,8 @@ TEST_F(FrameTest, RealPicturesReadWell) {
     return plat::DecodeBitmap(data.data(), data.size(), out);
   };
   plat::Bitmap sheet;
-  if (!load(2030, &sheet)) GTEST_SKIP() << "no pictures in " << dir;
+  // The test program depends on the pictures: missing ones are a fault of the build.
+  ASSERT_TRUE(load(2030, &sheet)) << "no pictures in " << dir;
   ASSERT_EQ(plat::SetPaletteEntries(spDDPalette, 0, 256, sheet.colours), plat::DisplayResult::Ok);
   plat::PaletteEntry pal[256];
   plat::SurfacePaletteEntries(spSurfScenery, pal);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -25,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using zavo_test::RunOn;
-using zavo_test::Sleep;
 using zavo_test::WaitFor;
 
 // 200 bytes of ranking records: table 0 (two-player) with low scores, table 1 zero.
@@ -73,8 +72,9 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   for (const char* tool : {"xdotool", "import", "convert"}) {
     if (!zavo_test::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
   }
+  // The test program depends on the disc: the game is always there.
   const fs::path game_dir = fs::path(ZAVO_BIN_DIR) / ".." / "disc" / "DAT2";
-  if (!fs::exists(game_dir / "ZAVO95.EXE")) GTEST_SKIP() << "the game is not built";
+  ASSERT_TRUE(fs::exists(game_dir / "ZAVO95.EXE")) << game_dir;
   zavo_test::Xvfb x("1024x768x24");
   if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
   const std::string& d = x.display();
@@ -96,47 +96,58 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
     ::waitpid(pid, nullptr, 0);
     FAIL() << "no game window";
   }
-  Sleep(2500);  // the title's fade-in
-  auto key = [&](const char* k, int after_ms) {
-    RunOn(d, std::string("xdotool keydown ") + k);
-    Sleep(110);
-    RunOn(d, std::string("xdotool keyup ") + k);
-    Sleep(after_ms);
-  };
-  // Is the name-entry overlay on player 2's side? The start of "YOUR NAME?" is light on the
-  // dark field, over the two left columns, which the pairs dropped straight down never reach.
-  auto overlay_shown = [&] {
-    const std::string png = (cfg / "shot.png").string();
-    RunOn(d, "import -window " + window + " " + png);
-    const std::string out = RunOn(d, "convert " + png + " -crop 32x16+432+212 +repage -colorspace Gray -format '%[fx:maxima]' info:");
-    return !out.empty() && std::atof(out.c_str()) > 0.7;
+  zavo_test::GameScreen screen(d, window, cfg);
+  // The pointer rests on the window, away from the menus, so the keys go to it.
+  screen.MovePointer(600, 20);
+  using Picture = std::vector<uint8_t>;
+  using zavo_test::GameScreen;
+  Picture now;
+  ASSERT_TRUE(screen.WaitForFirstScreen(&now, 60000)) << "the title never showed";
+  // Player 2's level list: the marker beside row k (levels 1, 3 and 5) of "SELECT LEVEL".
+  auto level_list = [](const Picture& p) { return GameScreen::Ink(p, 420, 40, 620, 66) > 100; };
+  auto marker_at = [](const Picture& p, int k) { return GameScreen::Ink(p, 437, 120 + 65 * k, 458, 141 + 65 * k) > 40; };
+  // The name entry on player 2's side: "YOUR NAME?" and three letter places under it; a place
+  // not reached yet shows a wide bar on its top row, a letter does not, a blank shows nothing.
+  auto overlay_shown = [](const Picture& p) { return GameScreen::Ink(p, 432, 212, 464, 228) > 20; };
+  auto slot_ink = [](const Picture& p, int k) { return GameScreen::Ink(p, 481 + 16 * k, 240, 495 + 16 * k, 262); };
+  auto slot_letter = [](const Picture& p, int k) {
+    for (int y = 240; y < 262; ++y) {
+      const int row = GameScreen::Ink(p, 481 + 16 * k, y, 495 + 16 * k, y + 1);
+      if (row > 0) return row < 8;  // the first lit row: narrow for a letter, wide for the bar
+    }
+    return false;
   };
 
-  key("Return", 1800);  // title: to the main menu
-  key("KP_2", 300);
-  key("KP_2", 300);
-  key("Return", 1800);  // two-player mode
-  key("Return", 600);   // player 2 joins
-  key("KP_2", 300);
-  key("KP_2", 300);
-  key("Return", 600);  // level 5: the game starts at 90000
-  // Every pair dropped at once until the field tops out and the name is asked for.
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no main menu";
+  ASSERT_TRUE(screen.MenuTo(2, &now)) << "the highlight did not reach the two-player row";
+  ASSERT_TRUE(screen.Leave("Return", &now)) << "no two-player screen";
+  ASSERT_TRUE(screen.Press("Return", level_list)) << "player 2 did not join";
+  ASSERT_TRUE(screen.Press("KP_2", [&](const Picture& p) { return marker_at(p, 1); }));
+  ASSERT_TRUE(screen.Press("KP_2", [&](const Picture& p) { return marker_at(p, 2); }));
+  // Level 5: the game starts at 90000.
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return !level_list(p); })) << "no game";
+  // Each pair pushed down for a few steps at a time until the field tops out and the name is
+  // asked for. A press of at most six steps that spans the game's end moves no letter.
   bool asked = false;
-  for (int i = 0; i < 40 && !asked; ++i) {
-    RunOn(d, "xdotool keydown KP_2");
-    Sleep(500);
-    RunOn(d, "xdotool keyup KP_2");
-    asked = WaitFor(overlay_shown, 500);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (!asked && std::chrono::steady_clock::now() < deadline) {
+    screen.Tap("KP_2");
+    zavo_test::Sleep(100);
+    asked = screen.Shot(&now) && overlay_shown(now);
   }
   ASSERT_TRUE(asked) << "no name entry on player 2's side";
-  key("KP_8", 250);  // blank
-  key("KP_8", 250);  // Z
-  key("Return", 250);
-  key("Return", 250);
-  key("KP_2", 250);  // B
-  key("Return", 600);
+  screen.Keep("name_entry.png");
+  // Z (up from A through the blank), A as it stands, and a blank (up once from A).
+  ASSERT_TRUE(screen.Press("KP_8", [&](const Picture& p) { return slot_ink(p, 0) < 5; })) << "no blank";
+  ASSERT_TRUE(screen.Press("KP_8", [&](const Picture& p) { return slot_ink(p, 0) > 20; })) << "no Z";
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return slot_letter(p, 1); })) << "no second letter";
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return slot_letter(p, 2); })) << "no third letter";
+  ASSERT_TRUE(screen.Press("KP_8", [&](const Picture& p) { return slot_ink(p, 2) < 5; })) << "no blank";
+  screen.Keep("name_typed.png");
+  // The last letter decided: the row is written and player 2's side shows "press start" again.
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return !overlay_shown(p); })) << "the name entry did not end";
   // The quit button of the toolbar.
-  RunOn(d, "xdotool mousemove --window " + window + " 512 455 click 1");
+  screen.Click(512, 455);
   int status = 0;
   const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10000);
   if (!ended) {
@@ -150,10 +161,10 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   EXPECT_GE(Le32(rec, 60), 90000) << "player 2's game took row 0";
   EXPECT_EQ(Le32(rec, 0), 25);  // Z
   EXPECT_EQ(Le32(rec, 4), 0);   // A
-  EXPECT_EQ(Le32(rec, 8), 1);   // B
+  EXPECT_EQ(Le32(rec, 8), 26);  // blank
   EXPECT_EQ(Le32(rec, 64), 5000) << "the old row 0 moved down";
   std::error_code ec;
-  fs::remove_all(cfg, ec);
+  if (!HasFailure()) fs::remove_all(cfg, ec);
 }
 
 }  // namespace

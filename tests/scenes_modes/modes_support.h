@@ -15,9 +15,14 @@
 #include "field_draw.h"
 #include "scene_machine.h"
 #include "scenes.h"
+#include "headless_keys.h"
 #include "shell_support.h"
 
 namespace modestest {
+
+using zavo_test::Press;
+using zavo_test::Pump;
+using zavo_test::Release;
 
 class ModesTest : public shelltest::ShellTest {
  protected:
@@ -32,21 +37,6 @@ class ModesTest : public shelltest::ShellTest {
       ctx->pair_list5[i].pivot = i % 5 + 1;
       ctx->pair_list5[i].child = i % 5 + 1;
     }
-  }
-  // Hands the queued system input to the window procedure.
-  void Pump() {
-    plat::Message m;
-    while (plat::PeekAppMessage(&m, true)) {
-      if (m.id != kMsgStart) plat::DispatchAppMessage(m);
-    }
-  }
-  void Press(int vk) {
-    plat::headless::KeyDown(vk);
-    Pump();
-  }
-  void Release(int vk) {
-    plat::headless::KeyUp(vk);
-    Pump();
   }
   // The scene's set-up as the machine's enter step calls it.
   void Enter(int32_t scene) {

@@ -77,8 +77,9 @@ TEST_F(RealPicturesTest, CastAndStaffRolls) {
     const CastSprite& c = g_cast_sprites[i];
     cast.push_back({&spSurfScenery, 1020 + i, c.target_x, c.target_y, c.width, c.height, c.source_x, c.source_y});
   }
-  if (!Plan(SCENE_CAST_ROLL, 2025, cast, {&spSurfScenery, &spSurfPicture, &spSurfDigits, &spSurfFontLarge}))
-    GTEST_SKIP() << "no pictures yet";
+  // The test program depends on the pictures: missing ones are a fault of the build.
+  ASSERT_TRUE(Plan(SCENE_CAST_ROLL, 2025, cast, {&spSurfScenery, &spSurfPicture, &spSurfDigits, &spSurfFontLarge}))
+      << "no pictures in " << ZAVO_GEN_DIR;
   SceneCastRollInit(ctx);
   for (int32_t index : {0, 1, 7, 18}) {
     g_cast_index = index;
@@ -106,7 +107,7 @@ TEST_F(RealPicturesTest, RankingWipeAndNameEntry) {
   const std::vector<Put> plan{{&spSurfBackground, 2040, 0, 20, 0, 0, 0, 0},
                               {&spSurfScenery, 2040, 0, 0, 0, 0, 0, 0},
                               {&spSurfSprites, 2041, 0, 0, 0, 0, 0, 0}};
-  if (!Plan(SCENE_RANKING, 2040, plan, {&spSurfSprites})) GTEST_SKIP() << "no pictures yet";
+  ASSERT_TRUE(Plan(SCENE_RANKING, 2040, plan, {&spSurfSprites})) << "no pictures in " << ZAVO_GEN_DIR;
   RankingDrawTable(ctx, spSurfBackground, 0);
   RankingDrawTable(ctx, spSurfScenery, 1);
   SceneRankingInit(ctx);

@@ -17,11 +17,16 @@
 #include "portrait.h"
 #include "scene_machine.h"
 #include "scenes.h"
+#include "headless_keys.h"
 #include "shell_support.h"
 #include "story.h"
 #include "talk_scene.h"
 
 namespace storytest {
+
+using zavo_test::Press;
+using zavo_test::Pump;
+using zavo_test::Release;
 
 inline std::vector<std::string>& Tunes() {
   static std::vector<std::string> tunes;
@@ -62,20 +67,6 @@ class StoryTest : public shelltest::ShellTest {
       SceneManagerStep(ctx);
     }
     ASSERT_EQ(ctx->scene_phase, PHASE_RUN);
-  }
-  void Pump() {
-    plat::Message m;
-    while (plat::PeekAppMessage(&m, true)) {
-      if (m.id != kMsgStart) plat::DispatchAppMessage(m);
-    }
-  }
-  void Press(int vk) {
-    plat::headless::KeyDown(vk);
-    Pump();
-  }
-  void Release(int vk) {
-    plat::headless::KeyUp(vk);
-    Pump();
   }
   // One step of the running scene, the clock moved on by ms first.
   int32_t Run(uint32_t ms = 117) {

@@ -15,12 +15,17 @@
 #include "scene_bitmaps.h"
 #include "scene_machine.h"
 #include "scenes.h"
+#include "headless_keys.h"
 #include "shell_support.h"
 #include "sprite_anim_step.h"
 #include "title_menu.h"
 
 namespace shelltest {
 namespace {
+
+using zavo_test::Press;
+using zavo_test::Pump;
+using zavo_test::Release;
 
 // ---- The stepping rule -------------------------------------------------------------------
 
@@ -105,21 +110,6 @@ class TitleMenuTest : public ShellTest {
     SceneManagerStep(ctx);
     for (int32_t i = 0; i < 12; ++i) SceneManagerStep(ctx);
     ASSERT_EQ(ctx->scene_phase, PHASE_RUN);
-  }
-  // Hands the queued system input to the window procedure.
-  void Pump() {
-    plat::Message m;
-    while (plat::PeekAppMessage(&m, true)) {
-      if (m.id != kMsgStart) plat::DispatchAppMessage(m);
-    }
-  }
-  void Press(int vk) {
-    plat::headless::KeyDown(vk);
-    Pump();
-  }
-  void Release(int vk) {
-    plat::headless::KeyUp(vk);
-    Pump();
   }
   // One logic step of the running scene, the clock 117 ms on (one 60 Hz frame at most later
   // than a tick of more than 100 ms).

@@ -90,19 +90,30 @@ void PlayToneAndNote() {
   plat::MidiStreamSetTimeDivision(s, 96);
   ASSERT_EQ(plat::MidiStreamPrepareHeader(s, &h), plat::kMidiOk);
   ASSERT_EQ(plat::MidiStreamOut(s, &h), plat::kMidiOk);
+  // A silent buffer of 0.4 s started with them measures the output's own time: the mixer
+  // plays it out after that many of its samples, however slowly the machine runs.
+  plat::SoundBuffer* clock = soundtest::ConstantBuffer(dev, 11025, 4410, 0);
+  ASSERT_NE(clock, nullptr);
   // Tone and note start together, once the synthesiser has its SoundFont.
+  ASSERT_TRUE(plat::SoundBufferPlay(clock, 0));
   ASSERT_TRUE(plat::SoundBufferPlay(b, 0));
   ASSERT_EQ(plat::MidiStreamRestart(s), plat::kMidiOk);
-  // The buffer comes back after its last event (half a second), in real time.
-  const auto start = std::chrono::steady_clock::now();
-  while (done == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The buffer comes back after its last event (half a second of output), never before it.
+  auto waitFor = [](const auto& done) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  waitFor([&] { return done != 0; });
   EXPECT_EQ(done, 1);
-  EXPECT_GT(took, 0.4);
-  EXPECT_LT(took, 2.0);
+  EXPECT_FALSE(soundtest::IsPlaying(clock)) << "the MIDI buffer came back before 0.4 s of output";
   EXPECT_FALSE(soundtest::IsPlaying(b)) << "the tone (0.18 s) has played out";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the note's release
+  // The note's release: 0.3 s more of output, timed by the silent buffer again.
+  ASSERT_TRUE(plat::SoundBufferSetPosition(clock, 4410 - 3308));
+  ASSERT_TRUE(plat::SoundBufferPlay(clock, 0));
+  waitFor([&] { return !soundtest::IsPlaying(clock); });
+  EXPECT_FALSE(soundtest::IsPlaying(clock));
+  plat::SoundBufferRelease(clock);
   plat::MidiStreamClose(s);
   plat::SoundBufferRelease(b);
   plat::SoundDeviceRelease(dev);

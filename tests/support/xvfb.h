@@ -1,6 +1,7 @@
 // A private X server for tests that need a real window: started on a free display number and
 // stopped when the object goes. Tests skip when Xvfb is not installed.
 #pragma once
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,26 +25,31 @@ class Xvfb {
   /// screen: the X screen's size and depth, e.g. "640x480x24".
   explicit Xvfb(const char* screen = "1024x768x24") {
     if (!ProgramExists("Xvfb")) return;
-    // The server picks a free display number itself and writes it once it accepts clients:
-    // tests that run at the same time never race for a number (one of two servers started on
-    // the same number would die while the other's socket made both look alive).
+    // The server picks a free display itself and writes its number once it takes connections
+    // (-displayfd): no race with other servers started at the same time for the same number.
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_t pid = fork();
+    const pid_t pid = fork();
     if (pid == 0) {
-      close(fds[0]);
+      ::close(fds[0]);
       freopen("/dev/null", "w", stderr);
       freopen("/dev/null", "w", stdout);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr);
+      // -r: no key auto-repeat, so a key held by a test sends one press, as the test means.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-r", nullptr);
       _exit(127);
     }
-    close(fds[1]);
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      return;
+    }
     std::string number;
     char c = 0;
-    while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (pid <= 0) return;
+    // Bounded for a server that never comes up; it writes its number when ready, or exits.
+    pollfd p{fds[0], POLLIN, 0};
+    while (::poll(&p, 1, 60000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
     if (number.empty()) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
