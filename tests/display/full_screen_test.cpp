@@ -207,7 +207,7 @@ TEST(FullScreenGame, ClickOnTheScaledQuitButtonQuits) {
     if (!zavo_test::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   const fs::path game_dir = fs::path(ZAVO_BIN_DIR) / ".." / "disc" / "DAT2";
-  if (!fs::exists(game_dir / "ZAVO95.EXE")) GTEST_SKIP() << "the game is not built";
+  ASSERT_TRUE(fs::exists(game_dir / "ZAVO95.EXE")) << "the game is not built";
   zavo_test::Xvfb x("1024x768x24");
   if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
   const std::string& d = x.display();
