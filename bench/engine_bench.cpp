@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
   const double worst = sorted.back() / 1000.0;
   std::printf("engine_bench: %lld match steps (two players, versus, mid-game), %lld rounds\n",
               static_cast<long long>(steps), static_cast<long long>(rounds));
-  std::printf("  per step: mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us (goal: under 20 us)\n", mean,
-              p50, p99, worst);
+  std::printf("  per step: mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us (goal: under 20 us)\n", mean, p50,
+              p99, worst);
   std::printf("  %s\n", mean < 20.0 ? "within the goal" : "OVER THE GOAL");
   return 0;
 }

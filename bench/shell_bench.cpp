@@ -97,10 +97,10 @@ void MeasureScene(GameContext* ctx, int32_t scene, const char* name, int passes)
   const Stats d = Summarise(draws);
   std::printf("%-10s %4zu passes  logic step: median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, steps.size(),
               s.median, s.mean, s.worst);
-  std::printf("%-10s %4s          frame:      median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, "",
-              f.median, f.mean, f.worst);
-  std::printf("%-10s %4s          no flip:    median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, "",
-              d.median, d.mean, d.worst);
+  std::printf("%-10s %4s          frame:      median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, "", f.median,
+              f.mean, f.worst);
+  std::printf("%-10s %4s          no flip:    median %7.1f us, mean %7.1f us, worst %8.1f us\n", name, "", d.median,
+              d.mean, d.worst);
 }
 
 }  // namespace
@@ -148,8 +148,7 @@ int main(int argc, char** argv) {
 
   plat::PostAppMessage(ctx->hwnd, plat::kMsgClose, 0, 0);
   int32_t code = 0;
-  while (AppZAVOLoopPass(ctx, &code) != 0) {
-  }
+  while (AppZAVOLoopPass(ctx, &code) != 0) {}
   plat::PlatformShutdown();
   return 0;
 }

@@ -124,8 +124,7 @@ long ResidentKb(pid_t pid) {
 
 // Starts program in dir with the probe, waits for its first frame, optionally stays for
 // `stay` seconds and reads its resident memory, then ends it.
-Run Measure(const std::string& program, const std::string& dir, const std::vector<std::string>& extraEnv,
-            double stay) {
+Run Measure(const std::string& program, const std::string& dir, const std::vector<std::string>& extraEnv, double stay) {
   Run out;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return out;
@@ -245,7 +244,6 @@ int main(int argc, char** argv) {
   std::printf("ratio game / minimal: %.2f (goal <= 2)\n", mm > 0 ? gm / mm : 0.0);
   std::printf("resident on the title after %.1f s, music off: %.1f MB (goal <= 64)\n", stay, Median(rssOff));
   std::printf("resident on the title after %.1f s, music on: %.1f MB (goal <= 120)\n", stay, Median(rssOn));
-  std::printf("cpu on the title, music off: %.1f %% of one core; music on: %.1f %%\n", Median(cpuOff),
-              Median(cpuOn));
+  std::printf("cpu on the title, music off: %.1f %% of one core; music on: %.1f %%\n", Median(cpuOff), Median(cpuOn));
   return g.empty() || m.empty() ? 1 : 0;
 }

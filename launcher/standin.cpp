@@ -14,11 +14,13 @@ int main(int argc, char** argv) {
   const char* name = slash != nullptr ? slash + 1 : self;
   const char* text = "このプログラムは、このディスクには入っていません。";
   if (strcasecmp(name, "ZAVO.EXE") == 0) {
-    text = "ざぼざぼ（Win3.1／95）は、このディスクには入っていません。\n"
-           "「ざぼざぼ（Win95専用）を起動」からお遊びください。";
+    text =
+        "ざぼざぼ（Win3.1／95）は、このディスクには入っていません。\n"
+        "「ざぼざぼ（Win95専用）を起動」からお遊びください。";
   } else if (strcasecmp(name, "SETUP.EXE") == 0 || strcasecmp(name, "ZAINSCD.EXE") == 0) {
-    text = "インストールの必要はありません。\n"
-           "「ざぼざぼ（Win95専用）を起動」から、ディスクのままお遊びいただけます。";
+    text =
+        "インストールの必要はありません。\n"
+        "「ざぼざぼ（Win95専用）を起動」から、ディスクのままお遊びいただけます。";
   }
   if (!plat::PlatformInit(plat::BackendFromEnvironment())) {
     std::fprintf(stderr, "%s: %s\n", name, text);

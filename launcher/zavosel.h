@@ -86,7 +86,7 @@ struct _SelecterInfo {
 extern std::string szModulePath;   // the launcher's own path
 extern std::string szModuleDrive;  // the disc root: the folder the launcher lies in
 extern _SelecterInfo* spMainInfo;
-extern const char* szAppName;      // the window class, "ZAVO_SEL95"
+extern const char* szAppName;  // the window class, "ZAVO_SEL95"
 // Classes beside which the launcher does not open: "zavo", "zavos" and the game's.
 extern const char* g_game_class_names[3];
 extern const char* const wing_dname[7];

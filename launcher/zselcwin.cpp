@@ -223,12 +223,8 @@ void CmdButtonPaint(_SelecterInfo* info, int32_t index) {
 
 bool CmdButtonMessage(_SelecterInfo* info, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case plat::kMsgMouseMove:
-      PointerAt(info, plat::PointParamX(lParam), plat::PointParamY(lParam), true);
-      return true;
-    case plat::kMsgMouseLeave:
-      PointerAt(info, info->itPointerX, info->itPointerY, false);
-      return true;
+    case plat::kMsgMouseMove: PointerAt(info, plat::PointParamX(lParam), plat::PointParamY(lParam), true); return true;
+    case plat::kMsgMouseLeave: PointerAt(info, info->itPointerX, info->itPointerY, false); return true;
     case plat::kMsgLButtonDown: {
       const int32_t at = info->blPointerIn ? CmdButtonAt(info, info->itPointerX, info->itPointerY) : -1;
       if (at < 0) return true;
@@ -274,7 +270,6 @@ bool CmdButtonMessage(_SelecterInfo* info, uint32_t message, uintptr_t wParam, i
         return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -24,7 +24,7 @@ _SelecterInfo* spMainInfo = nullptr;
 const char* szAppName = "ZAVO_SEL95";
 const char* g_game_class_names[3] = {"zavo", "zavos", "ZAVO for Windows 95"};
 const char* const wing_dname[7] = {"wingding.fot", "wingding.tff", "wingde.dll", "wing.dll",
-                                   "wingdib.drv", "wingpal.wnd", "wing32.dll"};
+                                   "wingdib.drv",  "wingpal.wnd",  "wing32.dll"};
 bool (*g_start_program)(const std::string& path, const std::string& folder, std::string* why_not) = plat::StartProgram;
 plat::SetupResult (*g_system_setup)(const std::string& folder, std::string* why_not) = plat::InstallSystemFiles;
 
@@ -68,8 +68,8 @@ bool CheckDirectX(_SelecterInfo* info) {
 // What the buttons need of the disc, as " NAME NAME ..." of the parts that are not there.
 std::string MissingDiscParts() {
   static const char* const kParts[] = {
-      "\\DAT2\\ZAVO95.EXE",  "\\DAT2\\libzavoplatform.so", "\\DAT2\\libzavomidi.so", "\\DAT2\\MSVCRT40.DLL",
-      "\\DAT2\\DIRECTX",     "\\DAT2\\SETUP.EXE",          "\\DAT1\\ZAVO.EXE",      "\\DAT1\\WING",
+      "\\DAT2\\ZAVO95.EXE", "\\DAT2\\libzavoplatform.so", "\\DAT2\\libzavomidi.so", "\\DAT2\\MSVCRT40.DLL",
+      "\\DAT2\\DIRECTX",    "\\DAT2\\SETUP.EXE",          "\\DAT1\\ZAVO.EXE",       "\\DAT1\\WING",
       "\\ZAINSCD.EXE",
   };
   std::string missing;
@@ -185,9 +185,7 @@ int32_t AppZAVOMsgPaint(_SelecterInfo* info) {
 
 intptr_t AppZAVOSelecterWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case plat::kMsgCreate:
-      plat::PostAppMessage(window, kMsgBindRecord, 0, 0);
-      return 0;
+    case plat::kMsgCreate: plat::PostAppMessage(window, kMsgBindRecord, 0, 0); return 0;
     case kMsgBindRecord:
       if (spMainInfo == nullptr) {
         spMainInfo = reinterpret_cast<_SelecterInfo*>(plat::GetWindowLongValue(window, 0));
@@ -211,9 +209,7 @@ intptr_t AppZAVOSelecterWndProc(plat::WindowHandle window, uint32_t message, uin
     case kMsgCheckDisc:
       if (spMainInfo != nullptr) CheckDiscParts(spMainInfo);
       return 0;
-    case kMsgCloseRequest:
-      plat::DestroyAppWindow(window);
-      return 0;
+    case kMsgCloseRequest: plat::DestroyAppWindow(window); return 0;
     case plat::kMsgDestroy: {
       _SelecterInfo* info = RecordOf(window);
       if (info != nullptr) {
@@ -247,14 +243,9 @@ int32_t AppZAVOMsgCmd(_SelecterInfo* info, uintptr_t command) {
       CopyRuntime();
       AppExecute(DiscPath("\\DAT2"), "\\SETUP.EXE");
       break;
-    case kCmdInstallWin31:
-      AppExecute(DiscPath("\\"), "ZAINSCD.EXE");
-      break;
-    case kCmdClose:
-      plat::DestroyAppWindow(info->hwdKTMain);
-      break;
-    default:
-      break;
+    case kCmdInstallWin31: AppExecute(DiscPath("\\"), "ZAINSCD.EXE"); break;
+    case kCmdClose: plat::DestroyAppWindow(info->hwdKTMain); break;
+    default: break;
   }
   return 1;
 }
@@ -280,13 +271,9 @@ int32_t FileCopy(const std::string& Moto, const std::string& Saki) {
   std::string why;
   switch (plat::LzCopyFile(Moto, Saki, &why)) {
     case plat::LzResult::Ok:
-    case plat::LzResult::DestinationExists:
-      return 0;
-    case plat::LzResult::SourceMissing:
-      return -1;
-    default:
-      plat::LogLine("copy not made: %s", why.c_str());
-      return -2;
+    case plat::LzResult::DestinationExists: return 0;
+    case plat::LzResult::SourceMissing: return -1;
+    default: plat::LogLine("copy not made: %s", why.c_str()); return -2;
   }
 }
 

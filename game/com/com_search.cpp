@@ -174,8 +174,7 @@ int32_t ComScoreChainSearch(PlayerRecord* p, int32_t column, int32_t orientation
     ComScratchGravity(p);
     ComScratchErase(p);
   }
-  for (int32_t k = 0; k < kFieldColumns; ++k)
-    p->com_score += kColumnBonus[k] * FieldLandingRow(p->com_scratch, k, 0);
+  for (int32_t k = 0; k < kFieldColumns; ++k) p->com_score += kColumnBonus[k] * FieldLandingRow(p->com_scratch, k, 0);
   return p->com_score;
 }
 

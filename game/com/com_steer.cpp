@@ -27,7 +27,8 @@ int32_t ChooseRotation(const PlayerRecord* p, const BlobSprite& pivot) {
   if (target == OrientationOf(o + 3) && (flags & kComFlagCcw) != 0) {
     return SideBlocked(p, pivot.column + g_child_dx[target], r) ? CMD_ROTATE_CW : CMD_ROTATE_CCW;
   }
-  if ((flags & kComFlagCcw) != 0 && SideBlocked(p, pivot.column + g_child_dx[OrientationOf(o + 1)], r)) return CMD_ROTATE_CCW;
+  if ((flags & kComFlagCcw) != 0 && SideBlocked(p, pivot.column + g_child_dx[OrientationOf(o + 1)], r))
+    return CMD_ROTATE_CCW;
   return CMD_ROTATE_CW;
 }
 

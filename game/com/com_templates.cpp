@@ -107,9 +107,9 @@ void Reserve(PlayerRecord* p, int32_t column, int32_t row) {
 }  // namespace
 
 const ChainTemplate g_chain_templates[kChainTemplates] = {
-    {kShape0, kSteps0},   {kShape1, kSteps1},   {kShape2, kSteps2},   {kShape3, kSteps3},   {kShape4, kSteps4},
-    {kShape5, kSteps5},   {kShape5, kSteps5},   {kShape7, kSteps7},   {kShape8, kSteps8},   {kShape9, kSteps9},
-    {kShape10, kSteps10}, {kShape11, kSteps11}, {kShape0, kSteps0},   {kShape1, kSteps1},   {kShape2, kSteps2},
+    {kShape0, kSteps0},   {kShape1, kSteps1},   {kShape2, kSteps2},   {kShape3, kSteps3}, {kShape4, kSteps4},
+    {kShape5, kSteps5},   {kShape5, kSteps5},   {kShape7, kSteps7},   {kShape8, kSteps8}, {kShape9, kSteps9},
+    {kShape10, kSteps10}, {kShape11, kSteps11}, {kShape0, kSteps0},   {kShape1, kSteps1}, {kShape2, kSteps2},
     {kShape3, kSteps3},   {kShape16, kSteps16}, {kShape17, kSteps17},
 };
 

@@ -157,11 +157,8 @@ int32_t ComThink(PlayerRecord* p) {
       ComSteer(p);
       CountDownWait(p);
       return 1;
-    case PSTATE_PRE_SPAWN:
-      Plan(p);
-      return 1;
-    default:
-      return 1;
+    case PSTATE_PRE_SPAWN: Plan(p); return 1;
+    default: return 1;
   }
 }
 

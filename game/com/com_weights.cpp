@@ -98,8 +98,8 @@ ComPlacementRows ComPlacementRowsFor(const PlayerRecord* p, int32_t column, int3
   r.child_row = o == ORIENT_UP ? lc - 1 : lc;
   // Row 0 is taken only by the upper blob of an upright pair whose lower blob fills row 1.
   const auto row0_ok = [&](int32_t x, int32_t row) { return row != 0 || p->colour_grid[1][x] == 0; };
-  r.valid = r.pivot_row >= 0 && r.child_row >= 0 && !(r.pivot_row == 0 && r.child_row == 0) &&
-            column >= 0 && column < kFieldColumns && r.child_column >= 0 && r.child_column < kFieldColumns &&
+  r.valid = r.pivot_row >= 0 && r.child_row >= 0 && !(r.pivot_row == 0 && r.child_row == 0) && column >= 0 &&
+            column < kFieldColumns && r.child_column >= 0 && r.child_column < kFieldColumns &&
             row0_ok(column, r.pivot_row) && row0_ok(r.child_column, r.child_row);
   return r;
 }

@@ -19,7 +19,7 @@
 
 constexpr int32_t kCellSize = 32;
 constexpr int32_t kHalfRowSize = 16;
-constexpr int32_t kFieldTop = 20;  // screen y of the first visible row
+constexpr int32_t kFieldTop = 20;                           // screen y of the first visible row
 constexpr int32_t kFieldWidth = kFieldColumns * kCellSize;  // 192
 constexpr int32_t kFieldHeight = 12 * kCellSize;            // 384
 constexpr int32_t kFieldLeft[2] = {31, 415};                // by side

@@ -230,8 +230,7 @@ int32_t PlayerResetForRound(PlayerRecord* p) {
       FieldUpdateLinks(p);
       p->field_dirty = 1;
       break;
-    default:
-      break;
+    default: break;
   }
   return 1;
 }

@@ -49,12 +49,12 @@ int32_t OpponentMoodUpdate(GameContext* ctx);
 
 /// How a match scene runs the engine in one logic step (the canonical order).
 struct MatchStepPlan {
-  int32_t players;  // 2, or 1 for puzzle play (player 1 alone from the menu states on)
+  int32_t players;   // 2, or 1 for puzzle play (player 1 alone from the menu states on)
   int32_t com_mask;  // bit k: player k is driven by ComThink
   // 0: menu states not run (demo); 1: run, results ignored (story, puzzle);
   // 2: run, a 0 from either ends the step (versus, two-player)
   int32_t menu_states;
-  int32_t danger_music;  // 1: MusicUpdateDanger(ctx, 0) after the top-out test (story)
+  int32_t danger_music;                    // 1: MusicUpdateDanger(ctx, 0) after the top-out test (story)
   int32_t (*input)(GameContext* ctx);      // the input poll, or null
   int32_t (*after_com)(GameContext* ctx);  // run after ComThink (demo: the mouse buttons), or null
 };

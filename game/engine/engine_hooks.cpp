@@ -39,8 +39,7 @@ void EngineHooksReset() { g_engine_hooks = kStandIns; }
 
 namespace engine {
 
-#define ZAVO_CALL_HOOK(name, ...) \
-  (g_engine_hooks.name ? g_engine_hooks.name(__VA_ARGS__) : kStandIns.name(__VA_ARGS__))
+#define ZAVO_CALL_HOOK(name, ...) (g_engine_hooks.name ? g_engine_hooks.name(__VA_ARGS__) : kStandIns.name(__VA_ARGS__))
 
 int32_t CallLevelSelectInput(PlayerRecord* p) { return ZAVO_CALL_HOOK(LevelSelectInput, p); }
 int32_t CallVersusContinueInput(PlayerRecord* p) { return ZAVO_CALL_HOOK(VersusContinueInput, p); }

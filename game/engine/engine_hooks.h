@@ -10,10 +10,10 @@ struct PlayerRecord;
 
 struct EngineHooks {
   // Menu-state handlers, run by PlayerRunMenuState while the player's controls are on.
-  int32_t (*LevelSelectInput)(PlayerRecord* player);     // 0: the scene is to be left
-  int32_t (*VersusContinueInput)(PlayerRecord* player);  // result not used
-  int32_t (*PressStartInput)(PlayerRecord* player);      // 0: the scene is to be left
-  int32_t (*GiveUpInput)(PlayerRecord* player);          // result not used
+  int32_t (*LevelSelectInput)(PlayerRecord* player);                 // 0: the scene is to be left
+  int32_t (*VersusContinueInput)(PlayerRecord* player);              // result not used
+  int32_t (*PressStartInput)(PlayerRecord* player);                  // 0: the scene is to be left
+  int32_t (*GiveUpInput)(PlayerRecord* player);                      // result not used
   int32_t (*NameEntryStep)(GameContext* ctx, int32_t player_index);  // result not used here
   // Puzzle goal test of puzzle n on the player's record (landing, chain link, settle).
   int32_t (*PuzzleGoalReached)(PlayerRecord* player, int32_t number);

@@ -188,16 +188,13 @@ int32_t PlayerStateLoseFall(PlayerRecord* p) {
         o->menu_cursor = 0;
       }
       break;
-    case MODE_TWO_PLAYER:
-      p->next_state = PSTATE_RESULT;
-      break;
+    case MODE_TWO_PLAYER: p->next_state = PSTATE_RESULT; break;
     case MODE_PUZZLE:
       p->next_state = PSTATE_RESULT;
       p->controls_on = 1;
       p->gaming = 0;
       break;
-    default:
-      break;
+    default: break;
   }
   return 1;
 }

@@ -50,8 +50,7 @@ void ChainLink(PlayerRecord* p) {
   BlobVanishMarked(p);
   p->field_dirty = 1;
   FieldUpdateLinks(p);
-  if (ctx->game_mode == MODE_PUZZLE && CallPuzzleGoalReached(p, ctx->puzzle.number) == 1)
-    ctx->puzzle.solved = 1;
+  if (ctx->game_mode == MODE_PUZZLE && CallPuzzleGoalReached(p, ctx->puzzle.number) == 1) ctx->puzzle.solved = 1;
 }
 
 }  // namespace engine
@@ -146,12 +145,8 @@ int32_t PlayerStateFalling(PlayerRecord* p) {
   const int32_t pv = p->pivot_slot, ch = p->child_slot;
   bool blocked_p = false, blocked_c = false;
   switch (p->orientation) {
-    case ORIENT_UP:
-      blocked_p = blocked_c = IsFalling(p, pv) && BlobIsBlockedBelow(p, pv);
-      break;
-    case ORIENT_DOWN:
-      blocked_p = blocked_c = IsFalling(p, ch) && BlobIsBlockedBelow(p, ch);
-      break;
+    case ORIENT_UP: blocked_p = blocked_c = IsFalling(p, pv) && BlobIsBlockedBelow(p, pv); break;
+    case ORIENT_DOWN: blocked_p = blocked_c = IsFalling(p, ch) && BlobIsBlockedBelow(p, ch); break;
     default:
       blocked_p = IsFalling(p, pv) && BlobIsBlockedBelow(p, pv);
       blocked_c = IsFalling(p, ch) && BlobIsBlockedBelow(p, ch);

@@ -33,6 +33,7 @@ struct RotateCase {
 };
 
 // Indexed [command 3 or 4][orientation now].
+// clang-format off
 constexpr RotateCase kRotate[2][4] = {
     {
         {ORIENT_LEFT, -1, 0, +1, 0},   // 3: up -> left
@@ -47,6 +48,7 @@ constexpr RotateCase kRotate[2][4] = {
         {ORIENT_UP, 0, -1, 0, +1},     // 4: left -> up
     },
 };
+// clang-format on
 
 // Where child and pivot go for a rotate word (3, 4 or a kick form 6, 7), pivot at (x, y).
 void RotatedPlaces(int32_t command, int32_t orientation, int32_t x, int32_t y, Place* child, Place* pivot) {
@@ -65,10 +67,22 @@ void RotatedPlaces(int32_t command, int32_t orientation, int32_t x, int32_t y, P
   }
   // A kick: the child takes the pivot's place, the pivot steps into the opposite cell.
   switch (after) {
-    case ORIENT_LEFT: *child = {x, y}; *pivot = {x + 1, y}; break;
-    case ORIENT_RIGHT: *child = {x, y}; *pivot = {x - 1, y}; break;
-    case ORIENT_UP: *child = {x, y + par}; *pivot = {x, y + par + 2}; break;
-    default: *child = {x, y + par}; *pivot = {x, y - 2 + par}; break;
+    case ORIENT_LEFT:
+      *child = {x, y};
+      *pivot = {x + 1, y};
+      break;
+    case ORIENT_RIGHT:
+      *child = {x, y};
+      *pivot = {x - 1, y};
+      break;
+    case ORIENT_UP:
+      *child = {x, y + par};
+      *pivot = {x, y + par + 2};
+      break;
+    default:
+      *child = {x, y + par};
+      *pivot = {x, y - 2 + par};
+      break;
   }
 }
 
@@ -116,8 +130,7 @@ int32_t PairCanMove(PlayerRecord* p) {
       if (orient == ORIENT_UP) return FieldCellIsFree(p, x, y / 2 + 1);
       if (orient == ORIENT_DOWN) return FieldCellIsFree(p, cx, cy / 2 + 1);
       return FieldCellIsFree(p, x, y / 2 + 1) && FieldCellIsFree(p, cx, cy / 2 + 1) ? 1 : 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -151,8 +164,7 @@ int32_t PairMoveOrDrop(PlayerRecord* p) {
           engine::AddPoints(&p->score, 1);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   engine::HandleEnter(p, p->pivot_slot);

@@ -131,9 +131,7 @@ int32_t StateTurnWait(PlayerRecord* p) {
   const int32_t t = p->state_frames++;
   if (t <= p->next_pair_delay) return 1;
   switch (ctx->game_mode) {
-    case MODE_TWO_PLAYER:
-      p->next_state = PSTATE_PRE_SPAWN;
-      return 1;
+    case MODE_TWO_PLAYER: p->next_state = PSTATE_PRE_SPAWN; return 1;
     case MODE_PUZZLE:
       if (ctx->puzzle.solved == 1) {
         ctx->options.best_puzzle = std::max(ctx->options.best_puzzle, ctx->puzzle.number);
@@ -257,8 +255,8 @@ int32_t PlayerRunMenuState(PlayerRecord* p) {
 
 int32_t PlayerPostStep(PlayerRecord* p) {
   if (p->state == PSTATE_FALLING) {
-    const bool joined = engine::KindOf(p, p->pivot_slot) == BLOB_FALLING &&
-                        engine::KindOf(p, p->child_slot) == BLOB_FALLING;
+    const bool joined =
+        engine::KindOf(p, p->pivot_slot) == BLOB_FALLING && engine::KindOf(p, p->child_slot) == BLOB_FALLING;
     BlobSetPairFlag(p, p->pivot_slot, joined ? 1 : 0);
   }
   // Garbage hand-over: the opponent's chain sends its garbage once the chain has ended.

@@ -50,7 +50,8 @@ constexpr SpeedRow WithDelay(SpeedRow row, int32_t d) {
 constexpr SpeedRow kVersus[5] = {kVersusLow, WithDelay(kVersusLow, 8), kVersusHigh, WithDelay(kVersusHigh, 2),
                                  WithDelay(kVersusHigh, 0)};
 
-#define ALL8(v) {v, v, v, v, v, v, v, v}
+#define ALL8(v) \
+  { v, v, v, v, v, v, v, v }
 constexpr SpeedRow kTwoPlayer[12] = {
     {{256, 192, 128, 128, 80, 64, 48, 32}, {31, 31, 30, 30, 29, 28, 27, 26}, {4, 4, 4, 4, 8, 8, 8, 8}, 4, ALL8(12)},
     {{128, 128, 96, 96, 80, 80, 64, 64}, {30, 30, 29, 29, 29, 29, 28, 28}, ALL8(4), 5, ALL8(8)},
@@ -74,9 +75,7 @@ SpeedEntry FromRow(const SpeedRow& row, int32_t step) {
 
 SpeedEntry StoryEntry(int32_t row) { return kStory[std::clamp(row, 0, 15)]; }
 SpeedEntry VersusEntry(int32_t level, int32_t step) { return FromRow(kVersus[std::clamp(level, 0, 4)], step); }
-SpeedEntry TwoPlayerEntry(int32_t level, int32_t step) {
-  return FromRow(kTwoPlayer[std::clamp(level, 0, 11)], step);
-}
+SpeedEntry TwoPlayerEntry(int32_t level, int32_t step) { return FromRow(kTwoPlayer[std::clamp(level, 0, 11)], step); }
 
 // The derived parameters; the fall value's meaning differs by mode.
 void ApplySpeed(PlayerRecord* p, const SpeedEntry& e, int32_t mode) {
@@ -91,12 +90,8 @@ void ApplySpeed(PlayerRecord* p, const SpeedEntry& e, int32_t mode) {
       p->fall_interval = com_level == 0 ? e.fall + e.fall / 2 : e.fall / com_level;
       break;
     }
-    case MODE_VERSUS:
-      p->fall_interval = e.fall >= 1 ? 16 * e.fall : 1;
-      break;
-    default:
-      p->fall_interval = e.fall;
-      break;
+    case MODE_VERSUS: p->fall_interval = e.fall >= 1 ? 16 * e.fall : 1; break;
+    default: p->fall_interval = e.fall; break;
   }
 }
 
@@ -206,8 +201,7 @@ int32_t PlayerSpeedAdvance(PlayerRecord* p, int32_t game_mode) {
         ApplySpeed(p, StoryEntry(p->speed_step), game_mode);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return 1;
 }
@@ -240,7 +234,6 @@ int32_t PlayerScheduleItem(PlayerRecord* p) {
       p->item_countdown = 48;
       item = p->level_choice == 2 ? ColourPair{COLOUR_DIGGER, COLOUR_DIGGER} : ColourPair{COLOUR_DRILL, COLOUR_DRILL};
       return 1;
-    default:
-      return 1;
+    default: return 1;
   }
 }

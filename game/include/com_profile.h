@@ -16,7 +16,7 @@ struct ComProfile {
   int32_t template_count;  // -1: no templates
   uint8_t flags;           // bit 0 ccw and side tests; bits 0, 1 clear: upright only; bit 7 wobble
   int32_t ticks;
-  int32_t plan;        // ComPlan
+  int32_t plan;  // ComPlan
   int32_t plan_delay;
   int32_t fixed_plan;  // kComFixedPlan...
   int32_t profile;

@@ -10,7 +10,7 @@ constexpr int32_t kPuzzleGoalGlyphs = 13;
 constexpr int32_t kPuzzleCount = 50;
 
 struct PuzzleState {
-  char hint_text[kPuzzleHintBytes];       // NUL-terminated
+  char hint_text[kPuzzleHintBytes];        // NUL-terminated
   int32_t goal_glyphs[kPuzzleGoalGlyphs];  // ended by -1
   int32_t number;                          // 0..49; 50 after the last is solved
   int32_t solved;

@@ -198,7 +198,8 @@ int32_t SceneCastRollDraw(GameContext* ctx) {
   } else if (g_cast_index == kLastCastRow) {
     const int32_t* f = g_bounce_y != kRestY ? kCastFallFrames[(ctx->scene_ticks / 3) % 4]
                                             : kCastRestFrames[(ctx->scene_ticks / 12) % 6];
-    SurfaceBlitKeyed(ctx, spSurfBack, spSurfPicture, 304, g_bounce_y + 20, plat::Rect{f[0], f[1], f[0] + 32, f[1] + 32});
+    SurfaceBlitKeyed(ctx, spSurfBack, spSurfPicture, 304, g_bounce_y + 20,
+                     plat::Rect{f[0], f[1], f[0] + 32, f[1] + 32});
     CastRollDrawPlate(ctx, g_cast_index);
   }
   return 1;

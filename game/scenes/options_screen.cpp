@@ -37,6 +37,7 @@ const BgmTestEntry g_bgm_test_list[kBgmTestEntries] = {
 };
 
 // IDW_45 to IDW_68: the player's eight voices, then each opponent's greeting.
+// clang-format off
 const char g_voice_clip_titles[24][24] = {
     "LULU HEI YA",       "LULU KAN ZHAO",        "LULU CAI HONG BO",  "LULU CHAO JI LIAN SUO",
     "LULU AI YA",        "LULU WU WA",           "LULU HAO TONG",     "LULU BU YAO A",
@@ -45,9 +46,10 @@ const char g_voice_clip_titles[24][24] = {
     "ZIGZ JIAN ZHENG QI JI", "KIRI KAN WO DE SU DU", "MOMO KAI FAN LUO", "GRUF A HA SHANG CHUAN",
     "FROS NI HUI DONG JIANG", "CRAB HENG ZHE SHI WO DE", "DRAC WO ZUI QIANG", "VARS ZHONG YU LAI LE",
 };
+// clang-format on
 
 const char g_stage_select_names[17][14] = {
-    "PROF. HOOT", "TOBY",  "BOBO",     "RICKY",       "INCHY",    "LILY",   "FELKA",  "FLAP", "ZIGZAG",
+    "PROF. HOOT", "TOBY",      "BOBO",        "RICKY",    "INCHY",  "LILY",  "FELKA",      "FLAP", "ZIGZAG",
     "KIRI",       "CHEF MOMO", "CAPT. GRUFF", "FROSTINE", "CRABBO", "DRACO", "KING VARSK", "NON",
 };
 
@@ -260,7 +262,8 @@ int32_t SceneOptionsRun(GameContext* ctx) {
       case 7: g_options_sound_play(ctx, Wrap(g_option_edit.sound_test, kSoundTestEntries) + 1); break;
       case kItemStageSelect:
         if (c == kClickRight)
-          g_options_sound_play(ctx, g_stage_select < kStageSelectNone ? g_stage_select + kFirstStageVoice : kSoundNoStage);
+          g_options_sound_play(ctx,
+                               g_stage_select < kStageSelectNone ? g_stage_select + kFirstStageVoice : kSoundNoStage);
         break;
       case kItemRanking: g_confirm_open = 1; break;
       case kItemStore: return StoreAndLeave(ctx);

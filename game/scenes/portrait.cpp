@@ -7,9 +7,9 @@
 
 #include "bitmaps.h"
 #include "display.h"
+#include "picture_ids.h"
 #include "scene_machine.h"
 #include "sound_queue.h"
-#include "picture_ids.h"
 
 const int32_t g_defeated_rects[17][4] = {
     {480, 0, 160, 112}, {500, 0, 140, 112}, {352, 0, 160, 112}, {352, 0, 160, 112}, {352, 0, 160, 112},
@@ -28,8 +28,8 @@ const int32_t kSeq4[] = {2, 3, 5, 6, 6, 5, 3, 0, -1};
 const int32_t kSeq5[] = {8, 7, 7, 9, 9, 9, 9, 9, 9, 9, 9, 9, 7, 8, 0, -1};
 const int32_t kSeq6[] = {19, 20, 19, 21, 22, 21, 19, 20, 21, 22, 21, 0, -1};
 const int32_t kSeq7[] = {23, 24, 25, 25, 25, 24, 23, 0, -1};
-const int32_t kSeq8[] = {26, 27, 28, 28, 28, 29, 29, 29, 28, 28, 28, 29, 29, 29, 28, 28, 28, 29, 29, 29, 28, 28,
-                         28, 29, 29, 29, 28, 28, 28, 29, 29, 29, 29, 29, 29, 30, 31, 31, 0, -1};
+const int32_t kSeq8[] = {26, 27, 28, 28, 28, 29, 29, 29, 28, 28, 28, 29, 29, 29, 28, 28, 28, 29, 29, 29,
+                         28, 28, 28, 29, 29, 29, 28, 28, 28, 29, 29, 29, 29, 29, 29, 30, 31, 31, 0,  -1};
 const int32_t kSeq9[] = {32, 33, 32, 0, 34, 35, 34, 0, 32, 33, 32, 0, 34, 35, 34, 0, 0, -1};
 const int32_t kSeq10[] = {36, 37, 38, 39, 38, 39, 38, 37, 36, 0, 36, 37, 38, 39, 38, 39, 38, 37, 36, 0, -1};
 const int32_t kSeq11[] = {2, 40, 41, 42, 43, 42, 41, 42, 42, 43, 42, 41, 44, 2, 0, -1};
@@ -44,7 +44,7 @@ const int32_t kSeq18[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 31, 31, 0, -1};
 }  // namespace
 
 const int32_t* const g_mascot_sequences[kMascotSequences] = {
-    kSeq0, kSeq1, kSeq2,  kSeq3,  kSeq4,  kSeq5,  kSeq6,  kSeq7,  kSeq8, kSeq9,
+    kSeq0,  kSeq1,  kSeq2,  kSeq3,  kSeq4,  kSeq5,  kSeq6,  kSeq7,  kSeq8,  kSeq9,
     kSeq10, kSeq11, kSeq12, kSeq13, kSeq14, kSeq15, kSeq16, kSeq17, kSeq18,
 };
 

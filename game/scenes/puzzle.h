@@ -16,7 +16,7 @@ extern const int32_t g_puzzle_goals[kPuzzleCount][2];  // {PuzzleGoal, value}
 extern const char g_puzzle_hints[kPuzzleCount][kPuzzleHintSlot];
 extern const int32_t g_puzzle_colours[kPuzzleCount][kPuzzleColourSlots];  // ended by 0
 extern const int32_t g_puzzle_pairs[kPuzzleCount][kPuzzlePairWords];      // ended by a child <= 0
-extern const int32_t (&g_puzzle_fields)[kPuzzleCount][kFieldCells];  // row 0 first, 6 a garbage blob
+extern const int32_t (&g_puzzle_fields)[kPuzzleCount][kFieldCells];       // row 0 first, 6 a garbage blob
 
 /// The puzzles whose start field is not at rest (the engine settles it after the first pair);
 /// defined once, beside the landing rule that reads it.

@@ -13,8 +13,7 @@ int32_t g_walker_x[3] = {};
 int32_t g_walker_run[2] = {};
 int32_t g_walker_frame[2] = {};
 
-const plat::Rect g_walker_frames_a[4] = {
-    {64, 0, 128, 120}, {0, 0, 64, 120}, {64, 0, 128, 120}, {128, 0, 192, 120}};
+const plat::Rect g_walker_frames_a[4] = {{64, 0, 128, 120}, {0, 0, 64, 120}, {64, 0, 128, 120}, {128, 0, 192, 120}};
 const plat::Rect g_walker_frames_b[2] = {{0, 134, 32, 174}, {32, 134, 64, 174}};
 const plat::Rect g_walker_frames_c[2] = {{64, 134, 96, 182}, {96, 134, 128, 182}};
 

@@ -44,8 +44,7 @@ int32_t PuzzleGoalGlyphs(int32_t kind, int32_t value, int32_t out[kPuzzleGoalGly
     case GOAL_CLEAR_FIELD:
       for (int32_t g : {28, 29, 23, 24, kGlyphFullStop}) put(g);
       break;
-    default:
-      break;
+    default: break;
   }
   out[k] = -1;
   return k;

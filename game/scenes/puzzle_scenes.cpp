@@ -171,7 +171,8 @@ int32_t ScenePuzzleHintDraw(GameContext* ctx) {
   for (int32_t i = 0; i < kPuzzleGoalGlyphs && ctx->puzzle.goal_glyphs[i] >= 0; ++i) {
     const int32_t g = ctx->puzzle.goal_glyphs[i];
     if (g >= 59) continue;
-    SurfaceBlitKeyed(ctx, spSurfBackground, spSurfFontLarge, 96 + 32 * k, 156, CellRect(32 * (g % 20), 32 * (g / 20), 32, 32));
+    SurfaceBlitKeyed(ctx, spSurfBackground, spSurfFontLarge, 96 + 32 * k, 156,
+                     CellRect(32 * (g % 20), 32 * (g / 20), 32, 32));
     ++k;
   }
   plat::TextStyle style;

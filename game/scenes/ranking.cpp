@@ -11,9 +11,9 @@
 #include "engine_hooks.h"
 #include "fonts.h"
 #include "input.h"
+#include "picture_ids.h"
 #include "scene_machine.h"
 #include "sound_queue.h"
-#include "picture_ids.h"
 
 namespace {
 
@@ -88,10 +88,9 @@ int32_t SceneNameEntryRun(GameContext* ctx) { return NameEntryStep(ctx, 0); }
 
 // The wipe slows down towards its end.
 const int32_t g_wipe_heights[kWipeSteps] = {
-    20, 40, 60, 80, 100, 120, 140, 160, 170, 180, 190, 200, 210,
-    220, 230, 240, 250, 260, 270, 280, 290, 300, 310, 320, 325, 330,
-    335, 340, 345, 350, 355, 360, 365, 368, 370, 372, 374, 376, 378,
-    380, 382, 384, 386, 388, 390, 392, 394, 396, 398, 400,
+    20,  40,  60,  80,  100, 120, 140, 160, 170, 180, 190, 200, 210, 220, 230, 240, 250,
+    260, 270, 280, 290, 300, 310, 320, 325, 330, 335, 340, 345, 350, 355, 360, 365, 368,
+    370, 372, 374, 376, 378, 380, 382, 384, 386, 388, 390, 392, 394, 396, 398, 400,
 };
 
 int32_t RankingFindSlot(PlayerRecord* p) {

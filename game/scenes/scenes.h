@@ -7,4 +7,3 @@
 
 /// Installs every scene's routines and the scenes' hooks. Call once before the program runs.
 void ScenesInstall();
-

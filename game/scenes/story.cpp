@@ -32,8 +32,8 @@ constexpr int32_t kContinueLength = 11;
 uint32_t g_course_anim_stamp = 0;
 uint32_t g_continue_anim_stamp = 0;
 
-void SetFrame(SpriteAnim* a, int32_t f, int32_t left, int32_t top, int32_t width, int32_t height, int32_t x,
-              int32_t y, int32_t dur) {
+void SetFrame(SpriteAnim* a, int32_t f, int32_t left, int32_t top, int32_t width, int32_t height, int32_t x, int32_t y,
+              int32_t dur) {
   a->rect[f] = RectI32{left, top, left + width, top + height};
   a->pos[f] = PointI32{x, y};
   a->dur[f] = dur;

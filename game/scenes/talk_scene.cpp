@@ -7,8 +7,8 @@
 #include "platform/crt.h"
 #include "platform/log.h"
 
-#include "../../resources/story/talk_layout.h"
 #include "../../resources/story/line_break.h"
+#include "../../resources/story/talk_layout.h"
 #include "../../resources/story/talk_lines.h"
 #include "bitmaps.h"
 #include "display.h"

@@ -162,11 +162,8 @@ intptr_t AppZAVOWndProc(plat::WindowHandle window, uint32_t message, uintptr_t w
         g_scene_hooks.MusicStop(ctx->music_handle, static_cast<int32_t>(wParam));
       }
       return 0;
-    case plat::kMsgDestroy:
-      OnDestroy(window);
-      return 0;
-    default:
-      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    case plat::kMsgDestroy: OnDestroy(window); return 0;
+    default: return plat::DefaultWindowProc(window, message, wParam, lParam);
   }
 }
 
@@ -239,8 +236,7 @@ int32_t WinMain(void* instance, void* previous_instance, const char* command_lin
   std::memset(&context, 0, sizeof context);
   if (AppZAVOStartUp(&context, previous_instance, show_cmd) == 0) return g_start_up_exit_code;
   int32_t exit_code = 0;
-  while (AppZAVOLoopPass(&context, &exit_code) != 0) {
-  }
+  while (AppZAVOLoopPass(&context, &exit_code) != 0) {}
   return exit_code;
 }
 

@@ -63,16 +63,13 @@ int32_t SurfaceBlit(GameContext* ctx, plat::Surface* dst, plat::Surface* src, in
   for (;;) {
     const plat::DisplayResult r = plat::CopyRect(dst, x, y, src, src_rect, keyed);
     switch (r) {
-      case plat::DisplayResult::Ok:
-        return 1;
+      case plat::DisplayResult::Ok: return 1;
       case plat::DisplayResult::SurfaceLost:
         // The copy is dropped, not made again: the next frame draws the scene anew.
         SurfacesRestore(ctx);
         return 0;
-      case plat::DisplayResult::StillDrawing:
-        continue;
-      default:
-        return 0;
+      case plat::DisplayResult::StillDrawing: continue;
+      default: return 0;
     }
   }
 }

@@ -58,16 +58,15 @@ int32_t TextDraw(GameContext* ctx, plat::Surface* dst, int32_t font, int32_t sid
         sheet = spSurfSprites;
         src = c == 'P' ? CellRect(96, 160, 32, 32) : CellRect(224 + 32 * cell, 192, 32, 32);
         break;
-      default:
-        return 1;
+      default: return 1;
     }
     SurfaceBlitKeyed(ctx, dst, sheet, kSideShift * side + x + kCell * i, y + kPlayAreaTop, src);
   }
   return 1;
 }
 
-int32_t TextDrawColoured(GameContext* ctx, plat::Surface* dst, plat::Surface* sheet, int32_t row, int32_t x,
-                         int32_t y, const char* text) {
+int32_t TextDrawColoured(GameContext* ctx, plat::Surface* dst, plat::Surface* sheet, int32_t row, int32_t x, int32_t y,
+                         const char* text) {
   if (text == nullptr) return 1;
   int32_t dx = 0, dy = 0, i = 0;
   for (const char* p = text; *p != '\0'; ++p) {
@@ -101,8 +100,7 @@ int32_t TextDrawBigLetters(GameContext* ctx, plat::Surface* dst, plat::Surface* 
   return 1;
 }
 
-int32_t WindowFrameDraw(GameContext* ctx, plat::Surface* sheet, int32_t columns, int32_t rows, int32_t x,
-                        int32_t y) {
+int32_t WindowFrameDraw(GameContext* ctx, plat::Surface* sheet, int32_t columns, int32_t rows, int32_t x, int32_t y) {
   const int32_t X = x;
   const int32_t Y = y + kPlayAreaTop;
   const int32_t R = x + kCell * columns + kCell;

@@ -24,8 +24,8 @@ int32_t TextDraw(GameContext* ctx, plat::Surface* dst, int32_t font, int32_t sid
                  const char* text);
 /// 16x16 cells from colour row `row` of a 640x128 eight-colour sheet; a line feed starts a
 /// new line 16 pixels lower and 16 further right.
-int32_t TextDrawColoured(GameContext* ctx, plat::Surface* dst, plat::Surface* sheet, int32_t row, int32_t x,
-                         int32_t y, const char* text);
+int32_t TextDrawColoured(GameContext* ctx, plat::Surface* dst, plat::Surface* sheet, int32_t row, int32_t x, int32_t y,
+                         const char* text);
 /// 32x32 capitals ("A".."Z", and "[" as cell 26) from band `band` of a sheet whose bands of
 /// three rows of 13 cells start at y 64.
 int32_t TextDrawBigLetters(GameContext* ctx, plat::Surface* dst, plat::Surface* sheet, int32_t band, int32_t x,

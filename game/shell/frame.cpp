@@ -78,8 +78,7 @@ int32_t ToolbarRun(GameContext* ctx) {
         ctx->paused = 0;
         plat::PostAppMessage(ctx->hwnd, plat::kMsgClose, 0, 0);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return 1;

@@ -56,16 +56,13 @@ namespace {
 constexpr int32_t kRepeatDelaySteps = 7;
 constexpr int32_t kMenuRepeatSteps = 3;
 
-bool IsTwoPersonMode(int32_t mode) {
-  return mode == MODE_VERSUS || mode == MODE_TWO_PLAYER;
-}
+bool IsTwoPersonMode(int32_t mode) { return mode == MODE_VERSUS || mode == MODE_TWO_PLAYER; }
 
 // Arrows and keypad digits are read from the window procedure's table (so InputResetKeyboard
 // can make a held one count as released); every other key by the asynchronous test, which
 // also sees a tap that came and went between two steps.
 bool KeyDown(uint8_t vk) {
-  if ((vk >= plat::kVkLeft && vk <= plat::kVkDown) ||
-      (vk >= plat::kVkNumpad0 && vk <= plat::kVkNumpad0 + 9)) {
+  if ((vk >= plat::kVkLeft && vk <= plat::kVkDown) || (vk >= plat::kVkNumpad0 && vk <= plat::kVkNumpad0 + 9)) {
     return g_key_down[vk] != 0;
   }
   return plat::KeyAsyncDown(vk);
@@ -75,8 +72,7 @@ void ChooseTable(const GameContext* ctx, int32_t index, const KeyBinding** table
   const PlayerRecord& p = ctx->players[index];
   const bool keypad = ctx->options.use_10key == 1;
   const int32_t scene = ctx->scene;
-  if (scene == SCENE_TITLE || scene == SCENE_MAIN_MENU || scene == SCENE_COURSE_SELECT ||
-      scene == SCENE_OPTIONS) {
+  if (scene == SCENE_TITLE || scene == SCENE_MAIN_MENU || scene == SCENE_COURSE_SELECT || scene == SCENE_OPTIONS) {
     *table = keypad ? g_keys_keypad_both : g_keys_arrows_both;
     *count = 11;
   } else if (!p.gaming && index == 0 && IsTwoPersonMode(ctx->game_mode)) {
@@ -124,8 +120,7 @@ bool StepMove(int32_t move, bool gaming, int32_t* last_dir, int32_t* repeat_dela
       dir = DIR_DOWN;
       opposite = DIR_UP;
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (*last_dir == opposite) *repeat_delay = 0;
   bool fired = false;
@@ -319,8 +314,7 @@ int32_t InputReadMouseControl(GameContext* ctx, int32_t player_index) {
       if (left) p.command = CMD_DOWN;
       rotate_ccw = right;
       break;
-    default:
-      break;
+    default: break;
   }
   // Each rotation fires once a press.
   if (rotate_ccw) {
@@ -378,8 +372,7 @@ int32_t InputReadMouseButtons(GameContext* ctx) {
     state = CMD_CANCEL;
   }
   g_menu_button_state = state;
-  ctx->menu_command =
-      (state >= CMD_DECIDE && state <= CMD_ESCAPE && state != ctx->menu_command_prev) ? state : 0;
+  ctx->menu_command = (state >= CMD_DECIDE && state <= CMD_ESCAPE && state != ctx->menu_command_prev) ? state : 0;
   return ctx->menu_command != 0 ? 1 : 0;
 }
 
@@ -390,8 +383,7 @@ int32_t InputPollOnePlayer(GameContext* ctx, int32_t player_index) {
   if (InputReadKeyboard(ctx, player_index)) {
     ctx->mouse_moved = 0;
   } else if (ctx->options.mouse_control != 0 && ctx->players[player_index].state != PSTATE_GIVE_UP) {
-    if (ctx->scene == SCENE_STORY || ctx->scene == SCENE_PUZZLE_PLAY)
-      InputReadMouseControl(ctx, player_index);
+    if (ctx->scene == SCENE_STORY || ctx->scene == SCENE_PUZZLE_PLAY) InputReadMouseControl(ctx, player_index);
   }
   return 1;
 }
@@ -437,8 +429,8 @@ int32_t InputResetKeyboard(GameContext* ctx) {
   return 1;
 }
 
-bool InputMouseOverText(const GameContext* ctx, const char* text, int32_t char_width, int32_t char_height,
-                        int32_t x, int32_t y) {
+bool InputMouseOverText(const GameContext* ctx, const char* text, int32_t char_width, int32_t char_height, int32_t x,
+                        int32_t y) {
   if (text == nullptr) return false;
   const int32_t length = static_cast<int32_t>(std::strlen(text));
   const int32_t left = x, top = y + 20;  // the play area starts 20 pixels down the screen

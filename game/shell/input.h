@@ -46,5 +46,5 @@ int32_t InputReadMouseButtons(GameContext* ctx);
 /// until released. Always 1.
 int32_t InputResetKeyboard(GameContext* ctx);
 /// Whether the pointer lies over a text line drawn at (x, y) in play-area coordinates.
-bool InputMouseOverText(const GameContext* ctx, const char* text, int32_t char_width, int32_t char_height,
-                        int32_t x, int32_t y);
+bool InputMouseOverText(const GameContext* ctx, const char* text, int32_t char_width, int32_t char_height, int32_t x,
+                        int32_t y);

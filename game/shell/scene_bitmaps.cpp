@@ -18,12 +18,11 @@ const StageIntroCutout g_stage_intro_cutouts[16] = {
 };
 
 const CastSprite g_cast_sprites[kCastCount] = {
-    {0, 0, 128, 0, 96, 96},       {96, 0, 0, 0, 80, 64},      {176, 0, 0, 0, 144, 144},
-    {320, 0, 0, 0, 96, 112},      {0, 320, 0, 8, 144, 80},    {0, 96, 0, 0, 96, 112},
-    {0, 208, 0, 0, 112, 112},     {416, 0, 0, 0, 128, 96},    {96, 64, 0, 0, 64, 112},
-    {544, 0, 0, 0, 96, 112},      {112, 176, 0, 0, 120, 112}, {144, 288, 0, 0, 128, 112},
-    {272, 288, 0, 0, 112, 112},   {232, 176, 0, 0, 160, 112}, {384, 288, 0, 0, 79, 112},
-    {464, 288, 0, 0, 96, 112},    {560, 288, 0, 0, 80, 112},
+    {0, 0, 128, 0, 96, 96},     {96, 0, 0, 0, 80, 64},      {176, 0, 0, 0, 144, 144},   {320, 0, 0, 0, 96, 112},
+    {0, 320, 0, 8, 144, 80},    {0, 96, 0, 0, 96, 112},     {0, 208, 0, 0, 112, 112},   {416, 0, 0, 0, 128, 96},
+    {96, 64, 0, 0, 64, 112},    {544, 0, 0, 0, 96, 112},    {112, 176, 0, 0, 120, 112}, {144, 288, 0, 0, 128, 112},
+    {272, 288, 0, 0, 112, 112}, {232, 176, 0, 0, 160, 112}, {384, 288, 0, 0, 79, 112},  {464, 288, 0, 0, 96, 112},
+    {560, 288, 0, 0, 80, 112},
 };
 
 namespace {
@@ -54,7 +53,8 @@ int32_t Resolve(const PlanPicture& p, int32_t stage) {
     case Pick::Fixed: return p.id;
     case Pick::PlusStage: return p.id + stage;
     case Pick::StoryBackground:
-      return stage >= 0 && stage <= 2 ? BMP_MATCH_LESSONS : (stage >= 3 && stage <= 10 ? BMP_MATCH_STAGES : BMP_MATCH_LATE);
+      return stage >= 0 && stage <= 2 ? BMP_MATCH_LESSONS
+                                      : (stage >= 3 && stage <= 10 ? BMP_MATCH_STAGES : BMP_MATCH_LATE);
     case Pick::TalkBackground:
       return stage == 15 ? BMP_TALK_PALACE : (stage >= 11 && stage <= 14 ? BMP_TALK_COAST : BMP_TALK_MEADOW);
   }
@@ -117,8 +117,8 @@ void CastSprites(GameContext* ctx) {
   SurfaceLoadBitmapRegion(ctx, spSurfPicture, BMP_MASCOT, 0, 0, 320, 32, 0, 32, 0);
   for (int32_t i = 0; i < kCastCount; ++i) {
     const CastSprite& c = g_cast_sprites[i];
-    SurfaceLoadBitmapRegion(ctx, spSurfScenery, BmpTalkSheet(i), c.target_x, c.target_y, c.width, c.height,
-                            c.source_x, c.source_y, 0);
+    SurfaceLoadBitmapRegion(ctx, spSurfScenery, BmpTalkSheet(i), c.target_x, c.target_y, c.width, c.height, c.source_x,
+                            c.source_y, 0);
   }
 }
 
@@ -128,12 +128,14 @@ void StaffFrame(GameContext* ctx) {
 }
 
 // The sheets of every match from the portrait on (versus, and the story and two-player matches).
+// clang-format off
 const SheetLoad kMatchSheets[] = {
     {&spSurfPicture, PlusStage(BMP_PORTRAIT_FIRST)}, {&spSurfSprites, Fixed(BMP_BLOB_SHEET)},
     {&spSurfDigits, Fixed(BMP_SCORE_DIGITS)},        {&spSurfFont, Fixed(BMP_FONT_16)},
     {&spSurfFontLarge, Fixed(BMP_FONT_32)},          {&spSurfMascot, Fixed(BMP_MASCOT)},
     {&spSurfExtra, Fixed(BMP_FONT_16)},
 };
+// clang-format on
 const SheetKey kMatchKeys[] = {
     {&spSurfFont, kKeyBlue},  {&spSurfFontLarge, kKeyBlue}, {&spSurfMascot, kKeyBlue},
     {&spSurfExtra, kKeyBlue}, {&spSurfSprites, kKeyCyan},

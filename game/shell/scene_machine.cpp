@@ -24,17 +24,15 @@ const LeaveRow kLeaveRows[kSceneCount + 1] = {
     {SCENE_TITLE, {&spSurfBackground, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont}},
     /* 4 story */
     {0,
-     {&spSurfBackground, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont,
-      &spSurfFontLarge, &spSurfExtra}},
+     {&spSurfBackground, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont, &spSurfFontLarge,
+      &spSurfExtra}},
     /* 5 puzzle play */
     {0,
-     {&spSurfBackground, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont, &spSurfFontLarge,
-      &spSurfMascot}},
+     {&spSurfBackground, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont, &spSurfFontLarge, &spSurfMascot}},
     /* 6 course select */ {0, {&spSurfBackground, &spSurfScenery}},
     /* 7 stage intro */ {SCENE_TALK, {&spSurfBackground, &spSurfSprites, &spSurfPicture, &spSurfFontLarge}},
     /* 8 talk */
-    {SCENE_STORY,
-     {&spSurfBackground, &spSurfScenery, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfFontLarge}},
+    {SCENE_STORY, {&spSurfBackground, &spSurfScenery, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfFontLarge}},
     /* 9 ranking */ {0, {&spSurfBackground, &spSurfScenery, &spSurfSprites}},
     /* 10 continue */ {0, {&spSurfBackground, &spSurfScenery}},
     /* 11 puzzle select */ {0, {&spSurfBackground, &spSurfScenery, &spSurfPicture, &spSurfFontLarge}},
@@ -49,12 +47,12 @@ const LeaveRow kLeaveRows[kSceneCount + 1] = {
     {SCENE_TITLE, {&spSurfBackground, &spSurfScenery, &spSurfSprites, &spSurfFont, &spSurfFontLarge}},
     /* 18 versus */
     {0,
-     {&spSurfBackground, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont,
-      &spSurfFontLarge, &spSurfMascot}},
+     {&spSurfBackground, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont, &spSurfFontLarge,
+      &spSurfMascot}},
     /* 19 two-player */
     {0,
-     {&spSurfBackground, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont,
-      &spSurfFontLarge, &spSurfMascot}},
+     {&spSurfBackground, &spSurfPicture, &spSurfDigits, &spSurfSprites, &spSurfScenery, &spSurfFont, &spSurfFontLarge,
+      &spSurfMascot}},
     /* 20 puzzle hint */ {0, {&spSurfBackground, &spSurfSprites, &spSurfFontLarge}},
     /* 21 options */ {0, {&spSurfBackground, &spSurfPicture, &spSurfDigits}},
     /* 22 name entry */ {SCENE_TITLE, {&spSurfBackground, &spSurfScenery, &spSurfSprites}},
@@ -71,8 +69,7 @@ void PlayMusic(GameContext* ctx, const SceneMusic& music) {
     case SCENE_MUSIC_STOP:
       if (g_scene_hooks.MusicStop != nullptr) g_scene_hooks.MusicStop(ctx->music_handle, 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

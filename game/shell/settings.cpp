@@ -19,11 +19,7 @@ struct DefaultRow {
   int32_t cleared;
 };
 constexpr DefaultRow kDefaultRows[2][kRankingRows] = {
-    {{"ZAV", 188382, 558},
-     {"POP", 105375, 399},
-     {"MIX", 103476, 384},
-     {"BLO", 99873, 405},
-     {"PUF", 97200, 367}},
+    {{"ZAV", 188382, 558}, {"POP", 105375, 399}, {"MIX", 103476, 384}, {"BLO", 99873, 405}, {"PUF", 97200, 367}},
     {{"ACE", 18594, 416}, {"SKY", 16976, 348}, {"FOX", 12382, 207}, {"JOY", 9260, 137}, {"KID", 6650, 152}},
 };
 
@@ -33,9 +29,7 @@ int32_t GetLe32(const uint8_t* p) { return static_cast<int32_t>(plat::Le32(p)); 
 
 // A hand-edited store can hold anything; the game indexes text tables and divides by these.
 // (A best puzzle of -2 would divide by zero in the puzzle select.)
-int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) {
-  return (v >= lo && v <= hi) ? v : fallback;
-}
+int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { return (v >= lo && v <= hi) ? v : fallback; }
 
 void SanitiseOptions(OptionBlock* o) {
   o->best_puzzle = InRange(o->best_puzzle, -1, 49, -1);
@@ -178,9 +172,10 @@ int OptionsLoadRegistry(GameContext* context) {
     if (got < static_cast<uint32_t>(kRecordsImageSize)) {
       // Cut short by something other than this game: the rows past its end are not the
       // player's, so the store is kept as it is before the save replaces them.
-      plat::LogLine("the ranking records in the settings file %s are short (%u of %d bytes); "
-                    "they are read as far as they go, and the file is kept as a backup before the next save",
-                    plat::RegistryFilePath().c_str(), static_cast<unsigned>(got), kRecordsImageSize);
+      plat::LogLine(
+          "the ranking records in the settings file %s are short (%u of %d bytes); "
+          "they are read as far as they go, and the file is kept as a backup before the next save",
+          plat::RegistryFilePath().c_str(), static_cast<unsigned>(got), kRecordsImageSize);
       g_keep_store_before_save = true;
     }
     RecordsDecode(image, context->records);

@@ -8,10 +8,10 @@
 #include "platform/sound.h"
 
 struct SoundObj {
-  const uint8_t* wave_data = nullptr;  // first sample of the resource's "data" chunk (not owned)
-  uint32_t wave_size = 0;              // its length in bytes
-  int32_t voice_count = 0;             // at least 1
-  int32_t current_voice = 0;           // the voice handed out last
+  const uint8_t* wave_data = nullptr;       // first sample of the resource's "data" chunk (not owned)
+  uint32_t wave_size = 0;                   // its length in bytes
+  int32_t voice_count = 0;                  // at least 1
+  int32_t current_voice = 0;                // the voice handed out last
   std::vector<plat::SoundBuffer*> buffers;  // voice 0 first; owned
 };
 

@@ -7,8 +7,8 @@
 #include "game_context.h"
 
 constexpr int32_t kToolbarSlots = 4;
-constexpr int32_t kToolbarSlotLeft = 192;   // left edge of slot 0
-constexpr int32_t kToolbarSlotPitch = 96;   // slot s starts at 192 + 96 s
+constexpr int32_t kToolbarSlotLeft = 192;  // left edge of slot 0
+constexpr int32_t kToolbarSlotPitch = 96;  // slot s starts at 192 + 96 s
 constexpr int32_t kToolbarTop = 440;
 constexpr int32_t kToolbarButtonWidth = 64;
 constexpr int32_t kToolbarButtonHeight = 30;

@@ -34,8 +34,7 @@ class StdioFileSystem : public MidiFileSystem {
   }
   bool Size(void* file, uint32_t* size) override {
     struct stat st {};
-    if (fstat(fileno(static_cast<FILE*>(file)), &st) != 0 || st.st_size < 0 || st.st_size >= 0xFFFFFFFFll)
-      return false;
+    if (fstat(fileno(static_cast<FILE*>(file)), &st) != 0 || st.st_size < 0 || st.st_size >= 0xFFFFFFFFll) return false;
     *size = static_cast<uint32_t>(st.st_size);
     return true;
   }
@@ -241,11 +240,12 @@ int32_t AppAddStreamEvent(SoundManager* m, StreamBuffer* buf, const MidiFileEven
     // A tempo with fewer than three bytes, or of 0, would read past its data or divide by
     // zero: it is dropped and the tempo in force stays.
     if (ev.tempo_bytes < 3) return CONVERT_EVENT_DROPPED;
-    const uint32_t tempo = (static_cast<uint32_t>(ev.tempo[0]) << 16) | (static_cast<uint32_t>(ev.tempo[1]) << 8) |
-                           ev.tempo[2];
+    const uint32_t tempo =
+        (static_cast<uint32_t>(ev.tempo[0]) << 16) | (static_cast<uint32_t>(ev.tempo[1]) << 8) | ev.tempo[2];
     if (tempo == 0) return CONVERT_EVENT_DROPPED;
     const uint64_t scaled = static_cast<uint64_t>(tempo) * 100u / (m->tempo_scale != 0 ? m->tempo_scale : 100u);
-    word = (static_cast<uint32_t>(plat::kMidiEventTempo) << 24) | static_cast<uint32_t>(std::min<uint64_t>(scaled, 0xFFFFFF));
+    word = (static_cast<uint32_t>(plat::kMidiEventTempo) << 24) |
+           static_cast<uint32_t>(std::min<uint64_t>(scaled, 0xFFFFFF));
     if (buf->capacity - buf->bytes_used < plat::kMidiEventBytes) return CONVERT_BUFFER_FULL;
     m->ticks_per_buffer = m->division * 60000u / tempo;
   }
@@ -356,8 +356,7 @@ int32_t AppFillStreamBuffer(SoundManager* m, bool first_buffer, StreamBuffer* bu
     return CONVERT_STUCK;
   } else if ((m->convert_flags & CONVERT_FLAG_HELD) != 0) {
     m->convert_flags &= ~CONVERT_FLAG_HELD;
-    if (!IsEndOfTrack(m->current_event) &&
-        AppAddStreamEvent(m, buf, m->current_event) == CONVERT_BUFFER_FULL) {
+    if (!IsEndOfTrack(m->current_event) && AppAddStreamEvent(m, buf, m->current_event) == CONVERT_BUFFER_FULL) {
       m->convert_flags |= CONVERT_FLAG_HELD;
       return CONVERT_OK;
     }

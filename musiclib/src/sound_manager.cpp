@@ -15,9 +15,11 @@
 namespace {
 
 const MidiStreamApi kPlatformApi = {
-    plat::MidiStreamOpen,    plat::MidiStreamSetTimeDivision, plat::MidiStreamPrepareHeader,
-    plat::MidiStreamUnprepareHeader, plat::MidiStreamOut,     plat::MidiStreamRestart,
-    plat::MidiStreamStop,    plat::MidiStreamReset,           plat::MidiStreamClose,
+    plat::MidiStreamOpen,          plat::MidiStreamSetTimeDivision,
+    plat::MidiStreamPrepareHeader, plat::MidiStreamUnprepareHeader,
+    plat::MidiStreamOut,           plat::MidiStreamRestart,
+    plat::MidiStreamStop,          plat::MidiStreamReset,
+    plat::MidiStreamClose,
 };
 
 std::mutex gHookMutex;
@@ -273,8 +275,7 @@ __attribute__((visibility("default"))) void* AppKTSDInitSoundManager(plat::Windo
   return m;
 }
 
-__attribute__((visibility("default"))) int32_t AppKTSDMusicSelect(void* handle, const char* file_name,
-                                                                  int32_t loop) {
+__attribute__((visibility("default"))) int32_t AppKTSDMusicSelect(void* handle, const char* file_name, int32_t loop) {
   auto* m = static_cast<SoundManager*>(handle);
   if (m == nullptr || file_name == nullptr) return 0;
   // The name field holds 259 characters; a longer name is refused rather than cut.

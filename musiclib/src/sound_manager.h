@@ -10,10 +10,10 @@
 #include "platform/window.h"
 
 enum MusicState : int32_t {
-  MUSIC_PLAYING = 0,    // loaded or playing; returned buffers are refilled while `playing`
-  MUSIC_STOPPING = 100, // a stop waits for the queued buffers to come back
-  MUSIC_STOPPED = 200,  // nothing is queued
-  MUSIC_ENDED = 300,    // a song without loop has no more events; its last buffer still plays
+  MUSIC_PLAYING = 0,     // loaded or playing; returned buffers are refilled while `playing`
+  MUSIC_STOPPING = 100,  // a stop waits for the queued buffers to come back
+  MUSIC_STOPPED = 200,   // nothing is queued
+  MUSIC_ENDED = 300,     // a song without loop has no more events; its last buffer still plays
 };
 
 enum ConvertResult : int32_t {
@@ -38,14 +38,14 @@ constexpr const char* kMidiErrorCaption = "VARDEL MIDI ERROR";
 struct MidiTrackState {
   uint32_t flags = 0;
   uint32_t chunk_length = 0;
-  uint32_t buffer_bytes = 0;      // unread bytes left in the window
-  std::vector<uint8_t> buffer;    // the window
-  size_t read_pos = 0;            // next byte in the window
-  uint32_t next_tick = 0;         // absolute tick of the next event
+  uint32_t buffer_bytes = 0;    // unread bytes left in the window
+  std::vector<uint8_t> buffer;  // the window
+  size_t read_pos = 0;          // next byte in the window
+  uint32_t next_tick = 0;       // absolute tick of the next event
   uint8_t running_status = 0;
-  uint32_t chunk_start = 0;       // file offset of the chunk's first data byte
-  uint32_t next_read = 0;         // file offset of the next refill
-  uint32_t file_bytes_left = 0;   // chunk bytes not yet read from the file
+  uint32_t chunk_start = 0;      // file offset of the chunk's first data byte
+  uint32_t next_read = 0;        // file offset of the next refill
+  uint32_t file_bytes_left = 0;  // chunk bytes not yet read from the file
 };
 
 // One event as read from a track. System-exclusive and meta data are skipped, never held;

@@ -80,16 +80,24 @@ void FailSoundBufferCreates(int count, int after) {
     f.createsBeforeFailure = after;
   });
 }
-void FailSoundBufferDuplicates(int count) { WithFaults([&](detail::MixerFaults& f) { f.failDuplicates = count; }); }
-void FailSoundStatusQueries(int count) { WithFaults([&](detail::MixerFaults& f) { f.failStatus = count; }); }
-void FailSoundBufferRestores(int count) { WithFaults([&](detail::MixerFaults& f) { f.failRestores = count; }); }
+void FailSoundBufferDuplicates(int count) {
+  WithFaults([&](detail::MixerFaults& f) { f.failDuplicates = count; });
+}
+void FailSoundStatusQueries(int count) {
+  WithFaults([&](detail::MixerFaults& f) { f.failStatus = count; });
+}
+void FailSoundBufferRestores(int count) {
+  WithFaults([&](detail::MixerFaults& f) { f.failRestores = count; });
+}
 void FailSoundStartUp(SoundStartUpFault fault) {
   WithFaults([&](detail::MixerFaults& f) {
     f.noDevice = fault == SoundStartUpFault::NoDevice;
     f.refuseCooperative = fault == SoundStartUpFault::CooperativeRefused;
   });
 }
-void FailSoundBufferLocks(int count) { WithFaults([&](detail::MixerFaults& f) { f.failLocks = count; }); }
+void FailSoundBufferLocks(int count) {
+  WithFaults([&](detail::MixerFaults& f) { f.failLocks = count; });
+}
 void SetSoundLockSplit(uint32_t firstRegionBytes) {
   WithFaults([&](detail::MixerFaults& f) { f.lockSplit = firstRegionBytes; });
 }

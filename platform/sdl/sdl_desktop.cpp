@@ -29,7 +29,8 @@ int Watch(void*, SDL_Event* e) {
     window = it->second;
   }
   // Inside the event pump, on the window's thread: queue without waking ourselves.
-  const uint32_t id = what == SDL_WINDOWEVENT_EXPOSED ? static_cast<uint32_t>(kMsgPaint) : static_cast<uint32_t>(kMsgMouseLeave);
+  const uint32_t id =
+      what == SDL_WINDOWEVENT_EXPOSED ? static_cast<uint32_t>(kMsgPaint) : static_cast<uint32_t>(kMsgMouseLeave);
   QueueMessage(window, id, 0, 0);
   return 1;
 }

@@ -79,9 +79,12 @@ int VirtualKeyFromScancode(SDL_Scancode sc) {
     case SDL_SCANCODE_PAGEUP: return kVkPrior;
     case SDL_SCANCODE_PAGEDOWN: return kVkNext;
     case SDL_SCANCODE_PAUSE: return kVkPause;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return kVkShift;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return kVkControl;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return kVkMenu;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return kVkShift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return kVkControl;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return kVkMenu;
     case SDL_SCANCODE_PERIOD: return kVkOemPeriod;
     case SDL_SCANCODE_SLASH: return kVkOem2;
     case SDL_SCANCODE_COMMA: return kVkOemComma;
@@ -160,11 +163,12 @@ class SdlEvents final : public detail::EventBackend {
     // name may be one of those.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const bool invisible =
+        driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     if (invisible && (asked == nullptr || driver == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
       const char* display = std::getenv("DISPLAY");
-      plat::LogLine("cannot open the display%s%s%s", display != nullptr ? " " : "",
-                   display != nullptr ? display : "", display != nullptr ? "" : " (DISPLAY and WAYLAND_DISPLAY are not set)");
+      plat::LogLine("cannot open the display%s%s%s", display != nullptr ? " " : "", display != nullptr ? display : "",
+                    display != nullptr ? "" : " (DISPLAY and WAYLAND_DISPLAY are not set)");
       SDL_Quit();
       return false;
     }
@@ -329,7 +333,8 @@ class SdlEvents final : public detail::EventBackend {
     MessageBoxResult fallback = MessageBoxResult::Ok;
     switch (style) {
       case MessageBoxStyle::Ok:
-        add(MessageBoxResult::Ok, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        add(MessageBoxResult::Ok, "OK",
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
         break;
       case MessageBoxStyle::OkCancel:
         add(MessageBoxResult::Ok, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);

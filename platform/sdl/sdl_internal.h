@@ -30,9 +30,9 @@ void RealDrawableSize(SDL_Window* window, int* width, int* height);
 bool TakeWindowExposed(WindowHandle window);
 
 /// Shows the platform's own modal box (sdl_message_box.cpp), centred on owner (or the screen
-/// when null, or the owner's display when it has just left full screen), and runs its event loop until it is answered. Events that belong to neither
-/// the box nor the keyboard and mouse go to other; when that returns true the box ends with
-/// its escape answer. False when the box cannot be made (no video, no font, no window).
+/// when null, or the owner's display when it has just left full screen), and runs its event loop until it is answered.
+/// Events that belong to neither the box nor the keyboard and mouse go to other; when that returns true the box ends
+/// with its escape answer. False when the box cannot be made (no video, no font, no window).
 bool RunMessageBox(SDL_Window* owner, bool ownerLeftFullScreen, const char* text, const char* caption,
                    MessageBoxStyle style, const std::function<bool(const SDL_Event&)>& other, MessageBoxResult* answer);
 

@@ -183,7 +183,8 @@ class Canvas {
     surface_.palette = &palette_;
     surface_.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kFace);
     palette_.core = core_;
-    for (size_t i = 0; i < std::size(kColours); ++i) palette_.entries[i] = {kColours[i].r, kColours[i].g, kColours[i].b, 0};
+    for (size_t i = 0; i < std::size(kColours); ++i)
+      palette_.entries[i] = {kColours[i].r, kColours[i].g, kColours[i].b, 0};
   }
   ~Canvas() { core_->primary = nullptr; }
   Surface* surface() { return &surface_; }
@@ -225,7 +226,8 @@ class Box {
         escape_ = MessageBoxResult::Cancel;
         break;
       case MessageBoxStyle::YesNo:
-        buttons_ = {{MessageBoxResult::Yes, japanese ? "はい" : "是"}, {MessageBoxResult::No, japanese ? "いいえ" : "否"}};
+        buttons_ = {{MessageBoxResult::Yes, japanese ? "はい" : "是"},
+                    {MessageBoxResult::No, japanese ? "いいえ" : "否"}};
         escape_ = MessageBoxResult::No;
         break;
     }
@@ -330,8 +332,8 @@ bool Present(SDL_Window* window, Canvas* canvas) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hint != nullptr ? before.c_str() : nullptr);
   if (target == nullptr) return false;
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(canvas->surface()->pixels.data(), canvas->width(),
-                                                            canvas->height(), 8, canvas->width(), SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+      canvas->surface()->pixels.data(), canvas->width(), canvas->height(), 8, canvas->width(), SDL_PIXELFORMAT_INDEX8);
   if (picture == nullptr) return false;
   SDL_SetPaletteColors(picture->format->palette, kColours, 0, static_cast<int>(std::size(kColours)));
   const bool ok = SDL_BlitSurface(picture, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(window) == 0;
@@ -342,7 +344,8 @@ bool Present(SDL_Window* window, Canvas* canvas) {
 }  // namespace
 
 bool RunMessageBox(SDL_Window* owner, bool ownerLeftFullScreen, const char* text, const char* caption,
-                   MessageBoxStyle style, const std::function<bool(const SDL_Event&)>& other, MessageBoxResult* answer) {
+                   MessageBoxStyle style, const std::function<bool(const SDL_Event&)>& other,
+                   MessageBoxResult* answer) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   Box box(text, caption, style);
   int width = 0, height = 0;

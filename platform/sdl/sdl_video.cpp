@@ -6,11 +6,11 @@
 // ZAVO_PRESENT=window or =renderer picks one way whatever the size (for tests and comparison).
 #include <cstdio>
 
-#include "platform/log.h"
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "platform/log.h"
 
 #include "display_internal.h"
 #include "sdl_internal.h"
@@ -91,7 +91,8 @@ class WindowSurfacePresenter final : public Presenter {
     SDL_Surface* ws = SDL_GetWindowSurface(native_);
     if (ws == nullptr || ws->format->BytesPerPixel != 4) return;
     uint32_t lut[kPaletteSize];
-    for (int i = 0; i < kPaletteSize; ++i) lut[i] = SDL_MapRGB(ws->format, palette[i].red, palette[i].green, palette[i].blue);
+    for (int i = 0; i < kPaletteSize; ++i)
+      lut[i] = SDL_MapRGB(ws->format, palette[i].red, palette[i].green, palette[i].blue);
     const Area area = VisibleArea(native_, ws->w, ws->h, false);
     const Viewport v = ComputeViewport(area.width, area.height, width_, height_);
     if (v.width <= 0 || v.height <= 0) return;
@@ -103,7 +104,8 @@ class WindowSurfacePresenter final : public Presenter {
     auto* base = static_cast<uint8_t*>(ws->pixels);
     auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * ws->pitch) + v.x; };
     if (v.width == width_ && v.height == height_) {
-      for (int y = 0; y < height_; ++y) MapIndices(indices + static_cast<size_t>(y) * width_, width_, lut, rowAt(v.y + y));
+      for (int y = 0; y < height_; ++y)
+        MapIndices(indices + static_cast<size_t>(y) * width_, width_, lut, rowAt(v.y + y));
     } else {
       if (tapsFor_.width != v.width || tapsFor_.height != v.height) {
         const int whole = WholeFactor(v, width_, height_);
@@ -137,7 +139,8 @@ class WindowSurfacePresenter final : public Presenter {
       const uint8_t* in = indices + static_cast<size_t>(sy) * width_;
       for (int x = 0; x < v.width; ++x) {
         const size_t i = static_cast<size_t>(x);
-        out[i] = Mix(lut[in[columns_.first[i]]], lut[in[columns_.second[i]]], static_cast<uint32_t>(columns_.weight[i]));
+        out[i] =
+            Mix(lut[in[columns_.first[i]]], lut[in[columns_.second[i]]], static_cast<uint32_t>(columns_.weight[i]));
       }
     };
     for (int y = 0; y < v.height; ++y) {

@@ -25,7 +25,8 @@ class EventBackend {
   virtual void WaitEvents(int timeoutMs) = 0;
   /// Thread-safe: ends a WaitEvents in progress.
   virtual void Wake() = 0;
-  virtual MessageBoxResult ShowBox(WindowHandle owner, const char* text, const char* caption, MessageBoxStyle style) = 0;
+  virtual MessageBoxResult ShowBox(WindowHandle owner, const char* text, const char* caption,
+                                   MessageBoxStyle style) = 0;
   virtual void ShowPointer(bool show) = 0;
   /// The desktop window calls (desktop.h) once the arguments are checked; argb is the icon
   /// decoded to 0xAARRGGBB, top row first.

@@ -13,7 +13,6 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 
-
 // 32-bit pixels, top row first, as 0xAARRGGBB. Only what icons use: uncompressed or bit
 // fields in the usual BGRA order.
 bool DecodeIcon32(const uint8_t* data, size_t size, std::vector<uint32_t>* out, int* width, int* height) {

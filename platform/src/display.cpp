@@ -101,8 +101,8 @@ void KeyedRow(uint8_t* __restrict d, const uint8_t* __restrict s, int w, uint8_t
     uint64_t src, dst;
     std::memcpy(&src, s + i, 8);
     std::memcpy(&dst, d + i, 8);
-    const uint64_t x = src ^ keys;                         // 0 where the pixel is the key
-    const uint64_t nonZero = ((x & kLow7) + kLow7) | x;    // high bit set where x != 0, exactly
+    const uint64_t x = src ^ keys;                       // 0 where the pixel is the key
+    const uint64_t nonZero = ((x & kLow7) + kLow7) | x;  // high bit set where x != 0, exactly
     const uint64_t isKey = ((~nonZero & kHigh) >> 7) * 0xFFu;
     const uint64_t out = (src & ~isKey) | (dst & isKey);
     std::memcpy(d + i, &out, 8);
@@ -149,7 +149,8 @@ DisplayResult SetWindowDisplayMode(Display* display, int width, int height) {
   if (F().ShouldFail(DisplayStep::SetMode)) return DisplayResult::Failed;
   if (width < 1 || height < 1 || width > 4096 || height > 4096) return DisplayResult::Refused;
   detail::DisplayCore& core = *display->core;
-  if (core.presenter) return core.modeWidth == width && core.modeHeight == height ? DisplayResult::Ok : DisplayResult::Refused;
+  if (core.presenter)
+    return core.modeWidth == width && core.modeHeight == height ? DisplayResult::Ok : DisplayResult::Refused;
   core.presenter = CurrentBackend() == BackendKind::Sdl ? detail::MakeSdlPresenter(core.owner, width, height)
                                                         : detail::MakeHeadlessPresenter(width, height);
   if (!core.presenter) return DisplayResult::Failed;
@@ -240,8 +241,8 @@ DisplayResult CopyRect(Surface* dst, int32_t x, int32_t y, Surface* src, const R
     // A copy within one surface may overlap itself: take the source out first.
     staged.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int j = 0; j < h; ++j) {
-      std::memcpy(&staged[static_cast<size_t>(j) * w], &src->pixels[static_cast<size_t>(r.top + j) * src->width + r.left],
-                  static_cast<size_t>(w));
+      std::memcpy(&staged[static_cast<size_t>(j) * w],
+                  &src->pixels[static_cast<size_t>(r.top + j) * src->width + r.left], static_cast<size_t>(w));
     }
     from = staged.data();
     fromPitch = w;
@@ -277,7 +278,8 @@ DisplayResult FillRect(Surface* dst, const Rect* rect, uint8_t index) {
     return DisplayResult::Refused;
   }
   for (int y = r.top; y < r.bottom; ++y) {
-    std::memset(&dst->pixels[static_cast<size_t>(y) * dst->width + r.left], index, static_cast<size_t>(r.right - r.left));
+    std::memset(&dst->pixels[static_cast<size_t>(y) * dst->width + r.left], index,
+                static_cast<size_t>(r.right - r.left));
   }
   return DisplayResult::Ok;
 }

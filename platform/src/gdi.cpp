@@ -14,7 +14,6 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kMinInfoHeaderSize = 40;
 constexpr int32_t kMaxBitmapSide = 16384;
 
-
 bool HasFileHeader(const uint8_t* data, size_t size) {
   // An info header starts with its own size (40 and up), never with "BM".
   return size >= kFileHeaderSize && data[0] == 'B' && data[1] == 'M';

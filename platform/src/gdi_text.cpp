@@ -24,8 +24,8 @@ std::mutex gTextMutex;
 const std::vector<const char*>& FallbackFamilies(const std::string& language) {
   static const std::vector<const char*> kTraditional = {"AR PL UMing TW", "AR PL UKai TW", "Noto Serif CJK TC",
                                                         "Noto Sans CJK TC"};
-  static const std::vector<const char*> kJapanese = {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP",
-                                                     "Noto Sans CJK JP", "IPAGothic", "VL Gothic"};
+  static const std::vector<const char*> kJapanese = {"IPAMincho",        "IPAexMincho", "Noto Serif CJK JP",
+                                                     "Noto Sans CJK JP", "IPAGothic",   "VL Gothic"};
   static const std::vector<const char*> kOther = {"DejaVu Sans"};
   if (language == "zh-tw" || language == "zh-hk" || language == "zh") return kTraditional;
   if (language == "ja") return kJapanese;

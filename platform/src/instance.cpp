@@ -98,9 +98,7 @@ bool Knock(const std::string& socketPath, bool raise) {
   return found;
 }
 
-int OpenLock(const std::string& path) {
-  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-}
+int OpenLock(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); }
 
 struct Claim {
   std::string socketPath;
@@ -224,12 +222,9 @@ bool ClaimWindowClass(const char* className, bool bringToTop) {
   std::string why;
   std::lock_guard<std::mutex> lock(gMutex);
   switch (ClaimLocked(className, bringToTop, &why)) {
-    case ClaimResult::Claimed:
-      return true;
-    case ClaimResult::Taken:
-      return false;
-    case ClaimResult::Unguarded:
-      break;
+    case ClaimResult::Claimed: return true;
+    case ClaimResult::Taken: return false;
+    case ClaimResult::Unguarded: break;
   }
   plat::LogLine("cannot make sure that only one copy runs (%s); starting anyway", why.c_str());
   return true;

@@ -17,8 +17,7 @@ bool JoystickGetCaps(int index, JoystickCaps* out) {
 
 bool JoystickGetPosition(int index, JoystickPosition* out) {
   if (out == nullptr || index < 0 || index > 1) return false;
-  return PlatformIsHeadless() ? detail::HeadlessJoystickPosition(index, out)
-                              : detail::SdlJoystickPosition(index, out);
+  return PlatformIsHeadless() ? detail::HeadlessJoystickPosition(index, out) : detail::SdlJoystickPosition(index, out);
 }
 
 }  // namespace plat

@@ -130,7 +130,8 @@ LzResult LzCopyFile(const std::string& source, const std::string& destination, s
   if (!ReadWholeFile(source, &packed)) return fail(LzResult::SourceMissing, ResolvePath(source) + " cannot be read");
   std::vector<uint8_t> data;
   std::string why;
-  if (!LzExpand(packed.data(), packed.size(), &data, &why)) return fail(LzResult::Damaged, ResolvePath(source) + ": " + why);
+  if (!LzExpand(packed.data(), packed.size(), &data, &why))
+    return fail(LzResult::Damaged, ResolvePath(source) + ": " + why);
 
   std::string folder = ".";
   if (const size_t slash = dst.rfind('/'); slash != std::string::npos) folder = slash == 0 ? "/" : dst.substr(0, slash);

@@ -131,8 +131,7 @@ void AutoResetEvent::Clear() {
 
 bool AutoResetEvent::Wait(uint32_t timeoutMs) {
   std::unique_lock<std::mutex> lock(state_->mutex);
-  if (!state_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state_->signalled; }))
-    return false;
+  if (!state_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state_->signalled; })) return false;
   state_->signalled = false;
   return true;
 }

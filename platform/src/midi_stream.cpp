@@ -174,8 +174,7 @@ void Dispatch(Engine& e, Stream& s, uint64_t frame) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   const uint32_t at = s.headPos;
   s.headPos += kMidiEventBytes;
@@ -255,7 +254,7 @@ void LoaderMain() {
         MidiPreset p;
         if (!synth->Follow(m, &p) || !pinned.insert(p).second) continue;
         if (previous.erase(p) != 0) continue;  // still pinned from the last song
-        synth->PinAhead(p);  // the disc is read here, off the audio thread
+        synth->PinAhead(p);                    // the disc is read here, off the audio thread
         pins.push_back(p);
       }
       for (const MidiPreset& p : previous) {
@@ -341,8 +340,7 @@ void MidiEngineRender(float* mix, uint32_t frames) {
     cursor = at;
     Dispatch(e, *best, start + cursor);
   }
-  if (cursor < frames && synth != nullptr)
-    synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, frames - cursor);
+  if (cursor < frames && synth != nullptr) synth->RenderAdd(mix + static_cast<size_t>(cursor) * 2, frames - cursor);
   e.frame = end;
 }
 
@@ -577,8 +575,7 @@ uint32_t MidiStreamClose(MidiStreamHandle stream) {
     if (it->second->running && e.synth) e.synth->AllNotesOff();
     e.streams.erase(it);
     auto& jobs = e.jobs;
-    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
-                              [&](const detail::LoaderJob& j) { return j.stream == stream; }),
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [&](const detail::LoaderJob& j) { return j.stream == stream; }),
                jobs.end());
     // With no song left, the presets the songs pinned go once the next song's are known (the
     // reset's two stay).

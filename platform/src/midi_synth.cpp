@@ -51,29 +51,14 @@ void Dispatch(fluid_synth_t* synth, uint32_t m) {
   const int d1 = static_cast<int>((m >> 8) & 0x7F);
   const int d2 = static_cast<int>((m >> 16) & 0x7F);
   switch (status & 0xF0) {
-    case 0x80:
-      fluid_synth_noteoff(synth, ch, d1);
-      break;
-    case 0x90:
-      fluid_synth_noteon(synth, ch, d1, d2);
-      break;  // velocity 0 is a note-off there
-    case 0xA0:
-      fluid_synth_key_pressure(synth, ch, d1, d2);
-      break;
-    case 0xB0:
-      fluid_synth_cc(synth, ch, d1, d2);
-      break;
-    case 0xC0:
-      fluid_synth_program_change(synth, ch, d1);
-      break;
-    case 0xD0:
-      fluid_synth_channel_pressure(synth, ch, d1);
-      break;
-    case 0xE0:
-      fluid_synth_pitch_bend(synth, ch, d1 | (d2 << 7));
-      break;
-    default:
-      break;
+    case 0x80: fluid_synth_noteoff(synth, ch, d1); break;
+    case 0x90: fluid_synth_noteon(synth, ch, d1, d2); break;  // velocity 0 is a note-off there
+    case 0xA0: fluid_synth_key_pressure(synth, ch, d1, d2); break;
+    case 0xB0: fluid_synth_cc(synth, ch, d1, d2); break;
+    case 0xC0: fluid_synth_program_change(synth, ch, d1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, ch, d1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, ch, d1 | (d2 << 7)); break;
+    default: break;
   }
 }
 
@@ -96,8 +81,7 @@ class FluidSynth : public MidiSynth {
   void SystemReset() override { fluid_synth_system_reset(live_.synth); }
   void RenderAdd(float* mix, uint32_t frames) override {
     scratch_.resize(static_cast<size_t>(frames) * 2);
-    fluid_synth_write_float(live_.synth, static_cast<int>(frames), scratch_.data(), 0, 2, scratch_.data(), 1,
-                            2);
+    fluid_synth_write_float(live_.synth, static_cast<int>(frames), scratch_.data(), 0, 2, scratch_.data(), 1, 2);
     for (size_t i = 0; i < scratch_.size(); ++i) mix[i] += scratch_[i] * kMusicScale;
   }
   bool Follow(uint32_t m, MidiPreset* chosen) override {
@@ -111,18 +95,12 @@ class FluidSynth : public MidiSynth {
     return true;
   }
   void FollowReset() override { fluid_synth_system_reset(ahead_.synth); }
-  void PinAhead(const MidiPreset& p) override {
-    fluid_synth_pin_preset(ahead_.synth, ahead_.font, p.bank, p.program);
-  }
-  void PinLive(const MidiPreset& p) override {
-    fluid_synth_pin_preset(live_.synth, live_.font, p.bank, p.program);
-  }
+  void PinAhead(const MidiPreset& p) override { fluid_synth_pin_preset(ahead_.synth, ahead_.font, p.bank, p.program); }
+  void PinLive(const MidiPreset& p) override { fluid_synth_pin_preset(live_.synth, live_.font, p.bank, p.program); }
   void UnpinAhead(const MidiPreset& p) override {
     fluid_synth_unpin_preset(ahead_.synth, ahead_.font, p.bank, p.program);
   }
-  void UnpinLive(const MidiPreset& p) override {
-    fluid_synth_unpin_preset(live_.synth, live_.font, p.bank, p.program);
-  }
+  void UnpinLive(const MidiPreset& p) override { fluid_synth_unpin_preset(live_.synth, live_.font, p.bank, p.program); }
 
  private:
   Instance live_;

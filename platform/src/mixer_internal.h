@@ -65,7 +65,7 @@ struct MixerFaults {
   int failRestores = 0;
   int failLocks = 0;
   uint32_t lockSplit = 0;
-  bool noDevice = false;        // creating the device fails
+  bool noDevice = false;           // creating the device fails
   bool refuseCooperative = false;  // setting the cooperative level fails
 };
 std::mutex& MixerMutex();

@@ -104,8 +104,7 @@ bool StartProgram(const std::string& path, const std::string& workingFolder, std
 
   ::close(pipeFds[1]);
   int status = 0;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {}
   // End of file: the exec went through (the pipe closed with it).
   Failure f;
   ssize_t got = 0;
@@ -114,7 +113,8 @@ bool StartProgram(const std::string& path, const std::string& workingFolder, std
   } while (got < 0 && errno == EINTR);
   ::close(pipeFds[0]);
   if (got == static_cast<ssize_t>(sizeof(f))) {
-    const char* step = f.stage == kStageFolder ? "cannot enter " : (f.stage == kStageExec ? "cannot run " : "cannot start ");
+    const char* step =
+        f.stage == kStageFolder ? "cannot enter " : (f.stage == kStageExec ? "cannot run " : "cannot start ");
     const std::string what = f.stage == kStageFolder ? folder : program;
     return fail(step + what + ": " + std::strerror(f.error));
   }

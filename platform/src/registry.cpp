@@ -76,9 +76,7 @@ Value* FindValue(Key& key, const std::string& name) {
   return nullptr;
 }
 
-void Warn(const std::string& text) {
-  plat::LogLine("%s", text.c_str());
-}
+void Warn(const std::string& text) { plat::LogLine("%s", text.c_str()); }
 
 // `what` tells one fault from the next (for a damaged file: its content).
 void WarnOnce(const std::string& text, const std::string& what = std::string()) {
@@ -177,8 +175,7 @@ bool ParseData(const std::string& text, uint32_t* type, std::vector<uint8_t>* da
   }
   if (StartsFolded(s, "hex(")) {
     size_t close = s.find(')');
-    if (close == std::string::npos || close == 4 || close > 12 || close + 1 >= s.size() ||
-        s[close + 1] != ':') {
+    if (close == std::string::npos || close == 4 || close > 12 || close + 1 >= s.size() || s[close + 1] != ':') {
       return false;
     }
     uint32_t t = 0;
@@ -240,8 +237,7 @@ bool ParseStore(const std::string& textIn, Store* store, std::string* problem) {
       if (line.back() != ']') return fail(i, "a key line without its closing ']'");
       std::string full = line.substr(1, line.size() - 2);
       std::string root = std::string(kRoot) + "\\";
-      if (!StartsFolded(full, root) || full.size() == root.size())
-        return fail(i, "a key outside HKEY_LOCAL_MACHINE");
+      if (!StartsFolded(full, root) || full.size() == root.size()) return fail(i, "a key outside HKEY_LOCAL_MACHINE");
       std::string path = full.substr(root.size());
       key = FindKey(*store, path);
       if (key == nullptr) {
@@ -270,8 +266,7 @@ bool ParseStore(const std::string& textIn, Store* store, std::string* problem) {
     if (pos >= line.size() || line[pos] != '=') return fail(first, "a value without '='");
     Value v;
     v.name = name;
-    if (!ParseData(line.substr(pos + 1), &v.type, &v.data))
-      return fail(first, "value data that cannot be read");
+    if (!ParseData(line.substr(pos + 1), &v.type, &v.data)) return fail(first, "value data that cannot be read");
     if (Value* old = FindValue(*key, name)) {
       *old = v;
     } else {
@@ -291,8 +286,7 @@ Loaded LoadFile(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return out;  // first run: no store yet
     out.status = LoadStatus::Unreadable;
-    WarnOnce("the settings file " + path + " cannot be read (" + std::strerror(errno) +
-             "); the defaults are used");
+    WarnOnce("the settings file " + path + " cannot be read (" + std::strerror(errno) + "); the defaults are used");
     return out;
   }
   if (!S_ISREG(st.st_mode) || !ReadWholeFile(path, &out.raw, kMaxFileBytes)) {
@@ -490,9 +484,7 @@ std::string RegistryFolder() {
   return std::string(home != nullptr && *home != '\0' ? home : ".") + "/.config/zavo95";
 }
 
-std::string RegistryFilePath() {
-  return RegistryFolder() + "/" + kFileName;
-}
+std::string RegistryFilePath() { return RegistryFolder() + "/" + kFileName; }
 
 bool RegistryKeyExists(const char* keyPath) {
   if (!ValidKeyPath(keyPath)) return false;
@@ -516,8 +508,7 @@ bool RegistryKeyClass(const char* keyPath, std::string* className) {
   return true;
 }
 
-RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* type, void* data,
-                             uint32_t* size) {
+RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* type, void* data, uint32_t* size) {
   if (!ValidKeyPath(keyPath)) return RegResult::NoKey;
   if (name == nullptr || size == nullptr || (data == nullptr && *size != 0)) return RegResult::NoValue;
   std::lock_guard<std::mutex> lock(gMutex);

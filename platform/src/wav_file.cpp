@@ -14,8 +14,7 @@ namespace {
 // Finds "fmt " and "data" inside the image; every chunk must lie within the bytes present
 // (a data chunk that claims more is cut to what is there).
 bool FindChunks(const std::vector<uint8_t>& f, WaveFormat* format, const uint8_t** data, uint32_t* size) {
-  if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0)
-    return false;
+  if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0) return false;
   const uint64_t end = std::min<uint64_t>(8ull + Le32(f.data() + 4), f.size());
   bool haveFormat = false, haveData = false;
   uint64_t at = 12;

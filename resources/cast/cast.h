@@ -62,16 +62,17 @@ struct Member {
   Hair hair;
   Headwear headwear;
   Prop prop;
-  Rgb skin;    // skin, fur, feathers or shell
+  Rgb skin;  // skin, fur, feathers or shell
   Rgb hair_colour;
-  Rgb cloth;   // main clothing colour: the character's theme colour
-  Rgb cloth2;  // second clothing colour
-  Rgb accent;  // trim, eyes of creatures, props
-  Rgb eyes;    // iris colour
+  Rgb cloth;        // main clothing colour: the character's theme colour
+  Rgb cloth2;       // second clothing colour
+  Rgb accent;       // trim, eyes of creatures, props
+  Rgb eyes;         // iris colour
   int voice_pitch;  // espeak-ng pitch, 0-99
   int voice_speed;  // espeak-ng words a minute
 };
 
+// clang-format off
 inline constexpr Member kMembers[18] = {
     {0, "PROFESSOR HOOT", "PROF. HOOT", "HOOT", "胡特教授",
      "a round brown owl teacher in a mortarboard and round glasses, cream belly, holds a pointer",
@@ -140,6 +141,7 @@ inline constexpr Member kMembers[18] = {
      "the mascot; says 'pi!' and bounces", Species::Mascot, Hair::None, Headwear::Sprout, Prop::None,
      {255, 190, 150}, {255, 190, 150}, {255, 190, 150}, {255, 230, 210}, {90, 190, 60}, {40, 30, 40}, 99, 200},
 };
+// clang-format on
 
 inline constexpr int kOpponents = 16;
 inline constexpr int kPlayer = 16;

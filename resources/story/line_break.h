@@ -26,11 +26,11 @@ inline bool EndsPhrase(char32_t c) {
 
 // Words of the game's texts that must stay on one row.
 inline constexpr std::u32string_view kWholeWords[] = {
-    U"泡泡", U"消去", U"消失", U"消滅", U"連鎖", U"一起", U"一個", U"妳好", U"東西", U"光臨",
-    U"堂堂正正", U"來到", U"不會", U"手下留情", U"什麼", U"越消越多", U"即將", U"寂寞", U"也許",
-    U"朋友", U"比賽", U"全力", U"城堡", U"結束", U"課程", U"冰宮", U"海灘", U"船長", U"公主",
-    U"先生", U"魔術", U"開始", U"最快", U"一百", U"九十九", U"餐廳", U"挑戰", U"這裡", U"終於",
-    U"女士", U"倒著", U"往上", U"新來", U"喀嚓", U"呵呵呵", U"哈哈哈", U"當然", U"我們",
+    U"泡泡",     U"消去", U"消失", U"消滅",     U"連鎖",   U"一起",     U"一個", U"妳好", U"東西", U"光臨",
+    U"堂堂正正", U"來到", U"不會", U"手下留情", U"什麼",   U"越消越多", U"即將", U"寂寞", U"也許", U"朋友",
+    U"比賽",     U"全力", U"城堡", U"結束",     U"課程",   U"冰宮",     U"海灘", U"船長", U"公主", U"先生",
+    U"魔術",     U"開始", U"最快", U"一百",     U"九十九", U"餐廳",     U"挑戰", U"這裡", U"終於", U"女士",
+    U"倒著",     U"往上", U"新來", U"喀嚓",     U"呵呵呵", U"哈哈哈",   U"當然", U"我們",
 };
 
 /// True when a break before chars[k] would cut one of the words above.

@@ -18,14 +18,14 @@ struct ProfileCase {
 };
 
 constexpr ProfileCase kProfiles[16] = {
-    {4, 4, 2, 42, 36, 0x7E, -1, 0x80, 2, 0, -1},     {4, 4, 255, 42, 36, 0x7E, -1, 0x83, 2, 0, -1},
-    {2, 2, 255, 24, 15, 0x4E, -1, 0x03, 2, 0, -1},   {8, 5, 255, 24, 24, 0x7E, -1, 0x02, 2, 0, -1},
-    {0, 7, 255, 42, 36, 0x7E, -1, 0x03, 2, 0, 4},    {4, 0, 6, 42, 36, 0x7E, -1, 0x03, 2, 0, -1},
-    {3, 3, 9, 42, 36, 0x7E, -1, 0x03, 2, 0, 6},      {3, 6, 255, 42, 36, 0x7E, 7, 0x03, 3, 10, -1},
-    {3, 1, 255, 48, 12, 0x7E, -1, 0x03, 2, 0, -1},   {18, 6, 255, 48, 42, 0x7E, -1, 0x83, 2, 0, -1},
-    {19, 0, 255, 42, 42, 0x7E, -1, 0x03, 2, 0, -1},  {18, 18, 255, 18, 12, 0x7E, -1, 0x03, 2, 0, -1},
-    {3, 6, 255, 30, 24, 0x2A, -1, 0x03, 2, 0, -1},   {0, 23, 255, 48, 42, 0x7E, 8, 0x03, 2, 0, -1},
-    {0, 12, 255, 42, 36, 0x7E, 7, 0x03, 3, 10, -1},  {0, 0, 255, 36, 36, 0x7E, 8, 0x03, 3, 10, -1},
+    {4, 4, 2, 42, 36, 0x7E, -1, 0x80, 2, 0, -1},    {4, 4, 255, 42, 36, 0x7E, -1, 0x83, 2, 0, -1},
+    {2, 2, 255, 24, 15, 0x4E, -1, 0x03, 2, 0, -1},  {8, 5, 255, 24, 24, 0x7E, -1, 0x02, 2, 0, -1},
+    {0, 7, 255, 42, 36, 0x7E, -1, 0x03, 2, 0, 4},   {4, 0, 6, 42, 36, 0x7E, -1, 0x03, 2, 0, -1},
+    {3, 3, 9, 42, 36, 0x7E, -1, 0x03, 2, 0, 6},     {3, 6, 255, 42, 36, 0x7E, 7, 0x03, 3, 10, -1},
+    {3, 1, 255, 48, 12, 0x7E, -1, 0x03, 2, 0, -1},  {18, 6, 255, 48, 42, 0x7E, -1, 0x83, 2, 0, -1},
+    {19, 0, 255, 42, 42, 0x7E, -1, 0x03, 2, 0, -1}, {18, 18, 255, 18, 12, 0x7E, -1, 0x03, 2, 0, -1},
+    {3, 6, 255, 30, 24, 0x2A, -1, 0x03, 2, 0, -1},  {0, 23, 255, 48, 42, 0x7E, 8, 0x03, 2, 0, -1},
+    {0, 12, 255, 42, 36, 0x7E, 7, 0x03, 3, 10, -1}, {0, 0, 255, 36, 36, 0x7E, 8, 0x03, 3, 10, -1},
 };
 
 TEST(ComProfiles, SetUpWritesTheValuesInForce) {
@@ -166,8 +166,9 @@ TEST(ComProfiles, OtherColoursOfTheUpcomingPair) {
 
 TEST(ComProfiles, OnlyPreSpawnPlansAndOnlyFallingOrLandedSteers) {
   PlanFixture f(2, {}, "RB");
-  for (int32_t state : std::initializer_list<int32_t>{PSTATE_SPAWN, PSTATE_POP, PSTATE_GRAVITY, PSTATE_TURN_WAIT, PSTATE_SETTLE,
-                        PSTATE_CHAIN_CHECK, PSTATE_RESULT, PSTATE_DRILL_FALLING, PSTATE_DIGGER_FALLING, -1}) {
+  for (int32_t state : std::initializer_list<int32_t>{PSTATE_SPAWN, PSTATE_POP, PSTATE_GRAVITY, PSTATE_TURN_WAIT,
+                                                      PSTATE_SETTLE, PSTATE_CHAIN_CHECK, PSTATE_RESULT,
+                                                      PSTATE_DRILL_FALLING, PSTATE_DIGGER_FALLING, -1}) {
     f.p->state = state;
     f.p->com.ticks = 5;
     f.p->com_target_column = 4;
@@ -194,13 +195,13 @@ struct FixedCase {
 
 TEST(ComProfiles, SideColumnsPlan) {
   const FixedCase cases[] = {
-      {{0, 0, 0, 0, 0, 0}, PLAN_FIXED, 0},          // equal room: column 0
-      {{5, 0, 0, 0, 0, 3}, PLAN_FIXED, 5},          // more room on the right
-      {{12, 0, 0, 0, 0, 5}, PLAN_FIXED, 5},         // one side full is not enough to give up
-      {{12, 0, 0, 0, 0, 12}, PLAN_CHAIN_SEARCH, 0}, // both sides full into row 1
-      {{5, 0, 0, 12, 0, 3}, PLAN_CHAIN_SEARCH, 0},  // the way right is closed at column 3
-      {{5, 0, 0, 0, 13, 3}, PLAN_CHAIN_SEARCH, 0},  // or at column 4
-      {{3, 12, 0, 0, 0, 5}, PLAN_CHAIN_SEARCH, 0},  // the way left is closed at column 1
+      {{0, 0, 0, 0, 0, 0}, PLAN_FIXED, 0},           // equal room: column 0
+      {{5, 0, 0, 0, 0, 3}, PLAN_FIXED, 5},           // more room on the right
+      {{12, 0, 0, 0, 0, 5}, PLAN_FIXED, 5},          // one side full is not enough to give up
+      {{12, 0, 0, 0, 0, 12}, PLAN_CHAIN_SEARCH, 0},  // both sides full into row 1
+      {{5, 0, 0, 12, 0, 3}, PLAN_CHAIN_SEARCH, 0},   // the way right is closed at column 3
+      {{5, 0, 0, 0, 13, 3}, PLAN_CHAIN_SEARCH, 0},   // or at column 4
+      {{3, 12, 0, 0, 0, 5}, PLAN_CHAIN_SEARCH, 0},   // the way left is closed at column 1
   };
   for (const FixedCase& c : cases) {
     PlanFixture f(6, Heights(c.heights), "RB");

@@ -19,7 +19,7 @@ TEST(ComSearch, EmptyField) {
   f.Think();
   ASSERT_EQ(f.p->com.plan, PLAN_CHAIN_SEARCH);
   // Position weights 15 + 14 (upright) or 15 + 15, nothing else but the column bonus.
-  EXPECT_EQ(ComScoreChainSearch(f.p, 0, ORIENT_UP), 29 + ColumnBonus({10, 12, 12, 12, 12, 12}));  // 361
+  EXPECT_EQ(ComScoreChainSearch(f.p, 0, ORIENT_UP), 29 + ColumnBonus({10, 12, 12, 12, 12, 12}));     // 361
   EXPECT_EQ(ComScoreChainSearch(f.p, 4, ORIENT_RIGHT), 30 + ColumnBonus({12, 12, 12, 12, 11, 11}));  // 362
   EXPECT_EQ(ComScoreChainSearch(f.p, 5, ORIENT_UP), 363);
   EXPECT_EQ(f.p->com_target_column, 5);

@@ -70,6 +70,7 @@ TEST(ComSteer, MovesSidewaysFirstWithoutRotating) {
 }
 
 TEST(ComSteer, RotationDirectionAndCount) {
+  // clang-format off
   struct Case {
     const char* name;
     int32_t profile;  // 2: both directions, 3: clockwise only, 0: no rotation
@@ -95,6 +96,7 @@ TEST(ComSteer, RotationDirectionAndCount) {
                                                               "...X..", "...X.."}, CMD_ROTATE_CW, 1},
       {"no rotation", 0, 2, ORIENT_RIGHT, {}, CMD_NO_ROTATE, -1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SteerFixture s(c.profile, c.column, c.column, c.target, c.field);
@@ -149,10 +151,10 @@ TEST(ComSteer, FirstDropByPlanAndWait) {
     int32_t profile, plan;
     std::vector<int32_t> words;
   } cases[] = {
-      {13, PLAN_WEIGHTS, {CMD_DOWN, CMD_DOWN}},            // wait_rows 0: at once
-      {4, PLAN_FIXED, {CMD_DOWN, CMD_DOWN}},               // fixed plans drop every step
-      {8, PLAN_CHAIN_SEARCH, {CMD_NONE, CMD_DOWN}},        // the search's own wait of 1
-      {8, PLAN_WEIGHTS, {CMD_NONE, CMD_NONE, CMD_NONE}},   // the weights wait 3
+      {13, PLAN_WEIGHTS, {CMD_DOWN, CMD_DOWN}},           // wait_rows 0: at once
+      {4, PLAN_FIXED, {CMD_DOWN, CMD_DOWN}},              // fixed plans drop every step
+      {8, PLAN_CHAIN_SEARCH, {CMD_NONE, CMD_DOWN}},       // the search's own wait of 1
+      {8, PLAN_WEIGHTS, {CMD_NONE, CMD_NONE, CMD_NONE}},  // the weights wait 3
   };
   for (const Case& c : cases) {
     SteerFixture s(c.profile, kSpawnColumn, kSpawnColumn, ORIENT_UP);

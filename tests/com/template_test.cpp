@@ -142,7 +142,7 @@ std::vector<std::string> Heights(const std::vector<int32_t>& h) {
 TEST(ComTemplates, FindSpot) {
   struct Case {
     std::vector<int32_t> heights;
-    int32_t entry;  // 8: 2 x 6, 0: 3 x 5, 17: 2 x 11
+    int32_t entry;        // 8: 2 x 6, 0: 3 x 5, 17: 2 x 11
     int32_t column, row;  // -1: no spot
   } cases[] = {
       {{0, 0, 0, 0, 0, 0}, 8, 0, 12},

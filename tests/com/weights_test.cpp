@@ -74,11 +74,11 @@ TEST(ComWeights, PlacementRowsAndValidity) {
     int32_t column, orientation, pivot_row, child_row;
     bool valid;
   } cases[] = {
-      {0, 0, 12, 11, true},   {0, 2, 11, 12, true},   {0, 1, 12, 1, true},  // empty column beside landing row 1
-      {1, 0, 1, 0, true},                                                   // the lower blob fills row 1
-      {1, 2, 0, 1, true},     {1, 3, 1, 12, true},    {1, 1, 1, 0, false},  // a blob in row 0 above a filled row 1
-      {2, 0, 0, -1, false},   {2, 3, 0, 1, false},    {3, 0, -1, -2, false},
-      {4, 1, 9, 9, true},     {4, 0, 9, 8, true},     {5, 3, 9, 9, true},
+      {0, 0, 12, 11, true}, {0, 2, 11, 12, true}, {0, 1, 12, 1, true},  // empty column beside landing row 1
+      {1, 0, 1, 0, true},                                               // the lower blob fills row 1
+      {1, 2, 0, 1, true},   {1, 3, 1, 12, true},  {1, 1, 1, 0, false},  // a blob in row 0 above a filled row 1
+      {2, 0, 0, -1, false}, {2, 3, 0, 1, false},  {3, 0, -1, -2, false},
+      {4, 1, 9, 9, true},   {4, 0, 9, 8, true},   {5, 3, 9, 9, true},
   };
   for (const Case& c : cases) {
     const ComPlacementRows r = ComPlacementRowsFor(f.p, c.column, c.orientation);
@@ -138,9 +138,9 @@ TEST(ComWeights, EraseTableDecidesWhetherToCompleteAGroup) {
   PlanFixture erase(1, field, "RB");   // table B everywhere
   PlanFixture build(12, field, "RB");  // table A in columns 0, 2 and 4
   // Only the pivot term differs: 255 (own 4) in table B, 0 in table A.
-  EXPECT_EQ(ComScoreByWeights(erase.p, &erase.p->com, 0, ORIENT_UP) -
-                ComScoreByWeights(build.p, &build.p->com, 0, ORIENT_UP),
-            255);
+  EXPECT_EQ(
+      ComScoreByWeights(erase.p, &erase.p->com, 0, ORIENT_UP) - ComScoreByWeights(build.p, &build.p->com, 0, ORIENT_UP),
+      255);
 
   // The red group's size once the chosen placement is made.
   const auto reds_after_choice = [](PlanFixture& f) {
@@ -166,10 +166,10 @@ TEST(ComWeights, ColourBreakBelowABlob) {
       {{"R", "R", "R", "R"}, 9, 0},   // the top blob and the three below share a colour
       {{"R", "R", "R", "B"}, 9, 12},  // the fourth differs
       {{"R", "R", "B", "B"}, 9, 11},
-      {{"R", "R", "R"}, 10, 0},       // the same down to the floor
-      {{"R"}, 12, 0},                 // a lone blob in row 12
+      {{"R", "R", "R"}, 10, 0},  // the same down to the floor
+      {{"R"}, 12, 0},            // a lone blob in row 12
       {{"R", "B"}, 11, 12},
-      {{"R", "B"}, 10, 11},           // from the empty cell above: the top blob
+      {{"R", "B"}, 10, 11},  // from the empty cell above: the top blob
       {{"X", "X", "X", "X", "X"}, 7, 8},
   };
   for (const Case& c : cases) {

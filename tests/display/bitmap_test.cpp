@@ -66,8 +66,8 @@ TEST(BitmapDecode, RefusesWhatItCannotShow) {
   giant.width = 1 << 20;
   giant.rows = {0, 0, 0, 0};
   const Case cases[] = {
-      {"run-length compressed", rle, 0}, {"4 bits", four, 0},          {"24 bits", twentyFour, 0},
-      {"core header", small, 0},         {"pixels cut short", {}, 1},  {"table count past the data", hugeCount, 0},
+      {"run-length compressed", rle, 0}, {"4 bits", four, 0},         {"24 bits", twentyFour, 0},
+      {"core header", small, 0},         {"pixels cut short", {}, 1}, {"table count past the data", hugeCount, 0},
       {"zero width", zeroWidth, 0},      {"absurd width", giant, 0},
   };
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(BitmapDecode, FewerColoursThanTheTableHolds) {
   EXPECT_EQ(b.colours[2].red, 2);
   EXPECT_EQ(b.colours[2].green, 253);
   EXPECT_EQ(b.colours[2].flags, 0);
-  EXPECT_EQ(b.colours[7].green, 0);  // past the count: black
+  EXPECT_EQ(b.colours[7].green, 0);                         // past the count: black
   EXPECT_EQ(b.pixels, (std::vector<uint8_t>{2, 1, 0, 1}));  // bottom row stored first
 }
 
@@ -170,9 +170,9 @@ TEST(Nearest, ExactFirstThenDistanceTiesLow) {
     plat::ColourRef c;
     int want;
   } cases[] = {
-      {plat::MakeColourRef(0, 0, 255), 3},     {plat::MakeColourRef(0, 0, 0), 0},
-      {plat::MakeColourRef(5, 5, 0), 0},       // 0, 10 and 12 all lie at distance 50: the lowest
-      {plat::MakeColourRef(9, 1, 0), 10},      {plat::MakeColourRef(250, 240, 255), 20},
+      {plat::MakeColourRef(0, 0, 255), 3}, {plat::MakeColourRef(0, 0, 0), 0},
+      {plat::MakeColourRef(5, 5, 0), 0},  // 0, 10 and 12 all lie at distance 50: the lowest
+      {plat::MakeColourRef(9, 1, 0), 10},  {plat::MakeColourRef(250, 240, 255), 20},
       {plat::MakeColourRef(0, 0, 200), 3},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::NearestPaletteIndex(p, c.c), c.want) << std::hex << c.c;

@@ -65,8 +65,8 @@ struct DibSpec {
   uint16_t bits = 8;
   uint32_t compression = 0;
   uint32_t headerSize = 40;
-  uint32_t used = 0;        // written into the header
-  int tableEntries = 256;   // entries actually written
+  uint32_t used = 0;          // written into the header
+  int tableEntries = 256;     // entries actually written
   std::vector<uint8_t> rows;  // stride-padded, as stored; empty: zeros
 };
 

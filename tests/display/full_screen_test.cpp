@@ -64,9 +64,9 @@ bool Screenshot(const std::string& display, const std::string& png, std::vector<
 }
 
 struct Match {
-  int flat = 0;       // picture pixels whose neighbours share their colour, looked at
-  int wrong = 0;      // of those, shown in another colour
-  int margin = 0;     // screen pixels outside the picture that are not black
+  int flat = 0;    // picture pixels whose neighbours share their colour, looked at
+  int wrong = 0;   // of those, shown in another colour
+  int margin = 0;  // screen pixels outside the picture that are not black
 };
 
 // The test picture expected at `at` on the screen. Where a picture pixel and its eight
@@ -162,10 +162,8 @@ TEST_P(FullScreen, WholePictureAtTheLargest4To3SizeOfTheRealWindow) {
     Rect picture;
   };
   const Case cases[] = {
-      {"as_started", {-1, 0, 0, 0}, {192, 144, 640, 480}},
-      {"960x720", {0, 0, 960, 720}, {0, 0, 960, 720}},
-      {"1024x768", {0, 0, 1024, 768}, {0, 0, 1024, 768}},
-      {"1000x700", {0, 0, 1000, 700}, {33, 0, 933, 700}},
+      {"as_started", {-1, 0, 0, 0}, {192, 144, 640, 480}},    {"960x720", {0, 0, 960, 720}, {0, 0, 960, 720}},
+      {"1024x768", {0, 0, 1024, 768}, {0, 0, 1024, 768}},     {"1000x700", {0, 0, 1000, 700}, {33, 0, 933, 700}},
       {"700x700", {100, 20, 700, 700}, {100, 107, 700, 525}},
   };
   for (const Case& c : cases) {
@@ -174,8 +172,8 @@ TEST_P(FullScreen, WholePictureAtTheLargest4To3SizeOfTheRealWindow) {
       RunOn(d, "xdotool windowmove " + window + " " + std::to_string(c.window.x) + " " + std::to_string(c.window.y) +
                    " windowsize " + window + " " + std::to_string(c.window.w) + " " + std::to_string(c.window.h));
       Rect now{};
-      ASSERT_TRUE(WaitFor(
-          [&] { return WindowGeometry(d, window, &now) && now.w == c.window.w && now.h == c.window.h; }, 5000));
+      ASSERT_TRUE(
+          WaitFor([&] { return WindowGeometry(d, window, &now) && now.w == c.window.w && now.h == c.window.h; }, 5000));
     }
     const std::string png = base + "_" + c.name + ".png";
     std::vector<uint8_t> rgb;
@@ -240,8 +238,8 @@ TEST(FullScreenGame, ClickOnTheScaledQuitButtonQuits) {
   const std::string shot = std::string(ZAVO_BIN_DIR) + "/full_screen_game.png";
   auto lit = [&](int x, int y) {
     RunOn(d, "import -window root '" + shot + "'");
-    const std::string v = RunOn(d, "convert '" + shot + "' -crop 80x80+" + std::to_string(x) + "+" +
-                                       std::to_string(y) + " +repage -format '%[fx:maxima]' info:");
+    const std::string v = RunOn(d, "convert '" + shot + "' -crop 80x80+" + std::to_string(x) + "+" + std::to_string(y) +
+                                       " +repage -format '%[fx:maxima]' info:");
     return !v.empty() && std::atof(v.c_str()) > 0.1;
   };
   ASSERT_TRUE(WaitFor([&] { return lit(472, 344); }, 15000)) << "see " << shot;

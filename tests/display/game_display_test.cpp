@@ -13,9 +13,9 @@ using display_test::HeadlessTest;
 using plat::headless::DisplayStep;
 using plat::headless::GetDisplayCounts;
 
-plat::Surface* const* const kAllOffscreen[] = {&spSurfCursor,  &spSurfToolbar,   &spSurfBackground, &spSurfScenery,
-                                               &spSurfPicture, &spSurfSprites,   &spSurfDigits,     &spSurfFont,
-                                               &spSurfFontLarge, &spSurfMascot, &spSurfExtra};
+plat::Surface* const* const kAllOffscreen[] = {&spSurfCursor,    &spSurfToolbar, &spSurfBackground, &spSurfScenery,
+                                               &spSurfPicture,   &spSurfSprites, &spSurfDigits,     &spSurfFont,
+                                               &spSurfFontLarge, &spSurfMascot,  &spSurfExtra};
 
 class GameDisplayTest : public HeadlessTest {
  protected:
@@ -58,8 +58,8 @@ TEST_F(GameDisplayTest, StartUpMakesEverythingInPlace) {
   for (const auto& p : e) EXPECT_EQ(p.red + p.green + p.blue + p.flags, 0);
   EXPECT_EQ(ctx_->pointer_size[0], 12);
   EXPECT_EQ(ctx_->pointer_size[1], 20);
-  const int sizes[][2] = {{12, 20},  {320, 90},  {640, 480}, {640, 400}, {640, 192}, {640, 300},
-                          {176, 64}, {640, 16},  {640, 256}, {640, 128}, {640, 192}};
+  const int sizes[][2] = {{12, 20},  {320, 90}, {640, 480}, {640, 400}, {640, 192}, {640, 300},
+                          {176, 64}, {640, 16}, {640, 256}, {640, 128}, {640, 192}};
   for (size_t i = 0; i < std::size(kAllOffscreen); ++i) {
     EXPECT_EQ(plat::SurfaceWidth(*kAllOffscreen[i]), sizes[i][0]) << i;
     EXPECT_EQ(plat::SurfaceHeight(*kAllOffscreen[i]), sizes[i][1]) << i;

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "probe/probe_picture.h"
 #include "game_on_screen.h"
+#include "probe/probe_picture.h"
 #include "xvfb.h"
 
 namespace {
@@ -32,8 +32,8 @@ bool Screenshot(const std::string& display, const std::string& png, std::vector<
   if (std::system(cmd.c_str()) != 0) return false;
   const std::string raw = png + ".rgb";
   const std::string size = png + ".size";
-  if (std::system(("convert '" + png + "' -depth 8 rgb:'" + raw + "' && identify -format '%w %h' '" + png +
-                   "' > '" + size + "'")
+  if (std::system(("convert '" + png + "' -depth 8 rgb:'" + raw + "' && identify -format '%w %h' '" + png + "' > '" +
+                   size + "'")
                       .c_str()) != 0) {
     return false;
   }
@@ -117,7 +117,9 @@ TEST_P(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
     _exit(127);
   }
   close(toProbe[0]);
-  auto say = [&](const char* s) { ASSERT_EQ(write(toProbe[1], s, std::strlen(s)), static_cast<ssize_t>(std::strlen(s))); };
+  auto say = [&](const char* s) {
+    ASSERT_EQ(write(toProbe[1], s, std::strlen(s)), static_cast<ssize_t>(std::strlen(s)));
+  };
 
   ASSERT_TRUE(WaitFor(out, "ready", 15000)) << ReadAll(out);
   int bad = 0, margin = 0;

@@ -77,6 +77,7 @@ struct CopyCase {
 
 constexpr std::array<uint8_t, 16> kUntouched = {E, E, E, E, E, E, E, E, E, E, E, E, E, E, E, E};
 
+// clang-format off
 const CopyCase kCopyCases[] = {
     {"inside, opaque", 0, 2, {1, 1, 3, 3}, false, 6, DisplayResult::Ok,
      {E, E, E, E, E, E, E, E, 6, 7, E, E, 10, 11, E, E}},
@@ -98,6 +99,7 @@ const CopyCase kCopyCases[] = {
     {"empty source", 0, 0, {2, 2, 2, 2}, false, -1, DisplayResult::Refused, kUntouched},
     {"far away, no wrap", 2147483647, 0, {0, 0, 2, 2}, false, -1, DisplayResult::Refused, kUntouched},
 };
+// clang-format on
 
 TEST_F(SurfaceTest, CopyRules) {
   for (const CopyCase& c : kCopyCases) {
@@ -220,8 +222,8 @@ TEST_F(FlipTest, PresentsTheBackBufferThroughThePaletteOfThatMoment) {
   // The PNG is what an independent reader sees.
   const std::string png = std::string(ZAVO_BIN_DIR) + "/display_flip_test.png";
   ASSERT_TRUE(second.WritePng(png));
-  const std::string cmd = "convert '" + png + "' -format '%[pixel:p{10,150}] %[pixel:p{10,10}]' info:- > '" + png +
-                          ".txt' 2>/dev/null";
+  const std::string cmd =
+      "convert '" + png + "' -format '%[pixel:p{10,150}] %[pixel:p{10,10}]' info:- > '" + png + ".txt' 2>/dev/null";
   if (std::system(cmd.c_str()) == 0) {
     std::ifstream in(png + ".txt");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -100,7 +100,7 @@ TEST_F(TextTest, TraditionalChineseHintLine) {
   EXPECT_EQ(c.right, 104 + extent.width - 1);
   EXPECT_EQ(c.bottom, 244 + extent.height - 1);
   EXPECT_EQ(c.black + c.white, extent.width * extent.height);
-  EXPECT_GT(c.black, 11 * 30);   // every character draws strokes
+  EXPECT_GT(c.black, 11 * 30);  // every character draws strokes
   EXPECT_LT(c.black, c.white);
   // Golden: the line as the fonts-arphic-uming of Debian 12 draws it (a new font version may
   // change it; look at display_text_hint.png before taking a new value).

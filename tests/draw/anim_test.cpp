@@ -66,8 +66,7 @@ TEST(BlobAnim, LandingBounceThenRest) {
   // A locked blob that goes on stepping bounces the same way.
   EXPECT_EQ(Frames(Blob(BLOB_LOCKED, COLOUR_BLUE, 1), 34), want);
   // The drill bounces through its own pictures 1, 2 and 0.
-  EXPECT_EQ(Frames(Blob(BLOB_LANDED, COLOUR_DRILL, 1), 34),
-            Runs({{1, 2}, {2, 3}, {0, 3}, {1, 3}, {2, 3}, {0, 20}}));
+  EXPECT_EQ(Frames(Blob(BLOB_LANDED, COLOUR_DRILL, 1), 34), Runs({{1, 2}, {2, 3}, {0, 3}, {1, 3}, {2, 3}, {0, 20}}));
 }
 
 TEST(BlobAnim, VanishFlashesThenSquashesAndHoldsTheLastFrame) {
@@ -87,8 +86,7 @@ TEST(BlobAnim, VanishFlashesThenSquashesAndHoldsTheLastFrame) {
 }
 
 TEST(BlobAnim, FallingBlinkEveryFourthFrame) {
-  EXPECT_EQ(Frames(Blob(BLOB_FALLING, COLOUR_YELLOW), 17),
-            Runs({{19, 4}, {0, 4}, {19, 4}, {0, 4}, {19, 1}}));
+  EXPECT_EQ(Frames(Blob(BLOB_FALLING, COLOUR_YELLOW), 17), Runs({{19, 4}, {0, 4}, {19, 4}, {0, 4}, {19, 1}}));
 }
 
 TEST(BlobAnim, KindsWithoutAnimationShowTheirPlainFrameAndKeepTheirCounters) {
@@ -136,8 +134,7 @@ TEST(BlobAnim, PreviewBlinksWithRandomPauses) {
 
 TEST(BlobAnim, DiggerWobble) {
   for (int32_t kind : {BLOB_PREVIEW, BLOB_FALLING, BLOB_LANDED}) {
-    EXPECT_EQ(Frames(Blob(kind, COLOUR_DIGGER), 21, DiggerWobbleFrame),
-              Runs({{1, 5}, {0, 5}, {2, 5}, {0, 5}, {1, 1}}))
+    EXPECT_EQ(Frames(Blob(kind, COLOUR_DIGGER), 21, DiggerWobbleFrame), Runs({{1, 5}, {0, 5}, {2, 5}, {0, 5}, {1, 1}}))
         << kind;
   }
   // Other kinds stand still.

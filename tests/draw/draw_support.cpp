@@ -32,7 +32,7 @@ void Paint(plat::Surface* surface, uint8_t (*pixel)(int32_t, int32_t)) {
 
 uint8_t SheetPixel(int32_t x, int32_t y) {
   const int32_t bx = x / 16, by = y / 16, lx = x % 16, ly = y % 16;
-  if (lx == 0 && ly == 0) return static_cast<uint8_t>(1 + bx);  // 1..40
+  if (lx == 0 && ly == 0) return static_cast<uint8_t>(1 + bx);   // 1..40
   if (lx == 1 && ly == 0) return static_cast<uint8_t>(50 + by);  // 50..68
   if (lx == 15 && ly == 15) return kSheetKey;
   return static_cast<uint8_t>(100 + (bx * 7 + by * 3 + lx / 4 + (ly / 4) * 5) % 90);  // 100..189

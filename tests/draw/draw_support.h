@@ -23,9 +23,9 @@ constexpr uint8_t kBackFill = 7;
 
 /// Stand-in sheets: at the top-left of each 16 x 16 block two pixels name the block (x / 16
 /// and y / 16); the block's bottom-right pixel is the key index on the blob sheet.
-uint8_t SheetPixel(int32_t x, int32_t y);   // blob sheet and large font
-uint8_t DigitPixel(int32_t x, int32_t y);   // digit sheet
-uint8_t SceneryPixel(int32_t x, int32_t y); // the scene picture
+uint8_t SheetPixel(int32_t x, int32_t y);    // blob sheet and large font
+uint8_t DigitPixel(int32_t x, int32_t y);    // digit sheet
+uint8_t SceneryPixel(int32_t x, int32_t y);  // the scene picture
 
 /// The sheet cell whose top-left block lies at (x, y) of a surface: {sheet x, sheet y}, or
 /// {-1, -1} when no block of the blob sheet (or large font) starts there.

@@ -42,10 +42,9 @@ TEST_F(FieldTest, SideRuleSwapsOnlyInStoryModeWithThePlaySideReversed) {
     int32_t mode, reverse, player, field_x;
   };
   const Case cases[] = {
-      {MODE_STORY, 0, 0, 31},       {MODE_STORY, 0, 1, 415},      {MODE_STORY, 1, 0, 415},
-      {MODE_STORY, 1, 1, 31},       {MODE_VERSUS, 1, 0, 31},      {MODE_VERSUS, 1, 1, 415},
-      {MODE_TWO_PLAYER, 1, 0, 31},  {MODE_DEMO, 1, 0, 31},        {MODE_DEMO, 1, 1, 415},
-      {MODE_PUZZLE, 1, 0, 31},
+      {MODE_STORY, 0, 0, 31},  {MODE_STORY, 0, 1, 415},  {MODE_STORY, 1, 0, 415},     {MODE_STORY, 1, 1, 31},
+      {MODE_VERSUS, 1, 0, 31}, {MODE_VERSUS, 1, 1, 415}, {MODE_TWO_PLAYER, 1, 0, 31}, {MODE_DEMO, 1, 0, 31},
+      {MODE_DEMO, 1, 1, 415},  {MODE_PUZZLE, 1, 0, 31},
   };
   for (const Case& c : cases) {
     ResetPlayers();
@@ -183,9 +182,8 @@ TEST_F(FieldTest, DrillStandsACellHigherAndEntersCutAtTheTop) {
   EXPECT_EQ(FieldDrawBlob(ctx, drill, 1), 1);
   for (int32_t dy : {0, 10, 51}) {
     for (int32_t dx : {0, 1, 17, 63}) {
-      EXPECT_EQ(PixelAt(spSurfBack, x + dx, dy), SheetPixel(416 + dx, 192 + 12 + dy) == kSheetKey
-                                                     ? kBackFill
-                                                     : SheetPixel(416 + dx, 192 + 12 + dy))
+      EXPECT_EQ(PixelAt(spSurfBack, x + dx, dy),
+                SheetPixel(416 + dx, 192 + 12 + dy) == kSheetKey ? kBackFill : SheetPixel(416 + dx, 192 + 12 + dy))
           << dx << "," << dy;
     }
   }
@@ -219,10 +217,10 @@ TEST_F(FieldTest, SettledBlobsGoOntoTheBackgroundOnlyWhenTheFieldIsDirty) {
     return Placed{31 + 32 * c, 20 + 32 * (row - 1), BlobCellOf(frame, colour)};
   };
   const std::vector<Placed> want = {
-      at(0, 10, 4, COLOUR_RED),                                                        // row 10
-      at(0, 11, 5, COLOUR_RED),    at(1, 11, 4, COLOUR_BLUE), at(5, 11, 19, COLOUR_GARBAGE),  // row 11
-      at(0, 12, 1, COLOUR_RED),    at(1, 12, 9, COLOUR_BLUE), at(2, 12, 2, COLOUR_BLUE),
-      at(3, 12, 8, COLOUR_GREEN),  at(4, 12, 2, COLOUR_GREEN), at(5, 12, 19, COLOUR_GARBAGE),  // row 12
+      at(0, 10, 4, COLOUR_RED),                                                               // row 10
+      at(0, 11, 5, COLOUR_RED),   at(1, 11, 4, COLOUR_BLUE),  at(5, 11, 19, COLOUR_GARBAGE),  // row 11
+      at(0, 12, 1, COLOUR_RED),   at(1, 12, 9, COLOUR_BLUE),  at(2, 12, 2, COLOUR_BLUE),
+      at(3, 12, 8, COLOUR_GREEN), at(4, 12, 2, COLOUR_GREEN), at(5, 12, 19, COLOUR_GARBAGE),  // row 12
   };
   EXPECT_EQ(ToString(FindCells(spSurfBackground, AllBlobCells(), plat::Rect{0, 0, 640, 480})), ToString(want));
   // Where no blob lies the field is the scene picture again, 20 pixels lower.

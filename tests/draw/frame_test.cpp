@@ -56,7 +56,6 @@ class FrameTest : public DrawTest {
   }
 
  public:  // the golden table names them
-
   // A story match in mid-game: player 1 steers a pair over a stacked field with garbage
   // waiting; player 2 is in a chain, one group vanishing, garbage falling, a blob landing.
   void StoryFixture() {

@@ -71,9 +71,9 @@ TEST_F(StatusTest, PreviewPlacesBySideAndMode) {
     int32_t mode, reverse, player, child_x, child_y;
   };
   const Case cases[] = {
-      {MODE_STORY, 0, 0, 255, 75},  {MODE_STORY, 0, 1, 352, 75},  {MODE_STORY, 1, 0, 352, 75},
-      {MODE_STORY, 1, 1, 255, 75},  {MODE_VERSUS, 1, 0, 255, 75}, {MODE_VERSUS, 1, 1, 352, 75},
-      {MODE_DEMO, 1, 1, 352, 75},   {MODE_PUZZLE, 0, 0, 305, 95},
+      {MODE_STORY, 0, 0, 255, 75}, {MODE_STORY, 0, 1, 352, 75},  {MODE_STORY, 1, 0, 352, 75},
+      {MODE_STORY, 1, 1, 255, 75}, {MODE_VERSUS, 1, 0, 255, 75}, {MODE_VERSUS, 1, 1, 352, 75},
+      {MODE_DEMO, 1, 1, 352, 75},  {MODE_PUZZLE, 0, 0, 305, 95},
   };
   for (const Case& c : cases) {
     ResetPlayers();
@@ -95,8 +95,11 @@ TEST_F(StatusTest, PreviewReadsTheQueueSlotOfTheNextPair) {
   struct Case {
     int32_t mode, pair_pos, entry;
   };
-  const Case cases[] = {{MODE_VERSUS, 5, 5},  {MODE_VERSUS, 256, 0}, {MODE_VERSUS, 300, 0},
-                        {MODE_PUZZLE, 10, 10}, {MODE_PUZZLE, 256, 255}};
+  const Case cases[] = {{MODE_VERSUS, 5, 5},
+                        {MODE_VERSUS, 256, 0},
+                        {MODE_VERSUS, 300, 0},
+                        {MODE_PUZZLE, 10, 10},
+                        {MODE_PUZZLE, 256, 255}};
   for (const Case& c : cases) {
     ResetPlayers();
     ctx->game_mode = c.mode;
@@ -123,16 +126,14 @@ TEST_F(StatusTest, PreviewOfTheItems) {
   p.pair_queue[0] = {COLOUR_DIGGER, COLOUR_DIGGER};
   Fill(spSurfBack, kBackFill);
   ASSERT_EQ(NextPairDraw(ctx, 1), 1);
-  EXPECT_EQ(ToString(FindCells(spSurfBack, every, plat::Rect{0, 0, 640, 480})),
-            ToString({{352, 75, Cell{32, 160}}}));
+  EXPECT_EQ(ToString(FindCells(spSurfBack, every, plat::Rect{0, 0, 640, 480})), ToString({{352, 75, Cell{32, 160}}}));
   EXPECT_EQ(SheetCellAt(spSurfBack, 352, 107), Cell{});
   // The drill: one 64 x 64 picture half a cell left of the child, picture by the blink.
   ResetPlayers();
   p.pair_queue[0] = {COLOUR_DRILL, COLOUR_DRILL};
   Fill(spSurfBack, kBackFill);
   ASSERT_EQ(NextPairDraw(ctx, 1), 1);
-  EXPECT_EQ(ToString(FindCells(spSurfBack, every, plat::Rect{0, 0, 640, 480})),
-            ToString({{336, 75, Cell{480, 192}}}));
+  EXPECT_EQ(ToString(FindCells(spSurfBack, every, plat::Rect{0, 0, 640, 480})), ToString({{336, 75, Cell{480, 192}}}));
   // An entry never filled in shows nothing.
   ResetPlayers();
   Fill(spSurfBack, kBackFill);
@@ -177,11 +178,9 @@ TEST_F(StatusTest, ChainShowsPointsAndRateRightAligned) {
     const char* text;  // the nine score cells
   };
   const Case cases[] = {
-      {0, 120, 8, "    120x8"},
-      {1, 2560, 12, "  2560x12"},
+      {0, 120, 8, "    120x8"}, {1, 2560, 12, "  2560x12"},
       {0, 40, 1, "       40"},  // a first link of one group of four
-      {0, 40, 0, "       40"},
-      {1, 0, 3, "      0x3"},
+      {0, 40, 0, "       40"},  {1, 0, 3, "      0x3"},
   };
   for (const Case& c : cases) {
     ResetPlayers();
@@ -264,8 +263,7 @@ TEST_F(StatusTest, VersusWinIcons) {
   };
   const Case cases[] = {
       {0, 0, {}},
-      {57, 12,
-       join(join({{240, 180, fifty}}, units(240, 1, 7)), join({{384, 180, ten}}, units(384, -1, 2)))},
+      {57, 12, join(join({{240, 180, fifty}}, units(240, 1, 7)), join({{384, 180, ten}}, units(384, -1, 2)))},
       {100, 250, {{240, 180, hundred}, {368, 180, hundred}}},
       {75, 99,
        join(join({{240, 180, fifty}, {272, 180, ten}, {272, 196, ten}}, units(240, 1, 5)),
@@ -285,8 +283,7 @@ TEST_F(StatusTest, VersusWinIcons) {
     ASSERT_EQ(VersusDrawWins(ctx), 1);
     std::vector<Placed> want = c.icons;
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(ToString(FindCells(spSurfBack, {one, ten, fifty, hundred}, plat::Rect{0, 0, 640, 480})),
-              ToString(want))
+    EXPECT_EQ(ToString(FindCells(spSurfBack, {one, ten, fifty, hundred}, plat::Rect{0, 0, 640, 480})), ToString(want))
         << c.wins1 << " / " << c.wins2;
   }
 }

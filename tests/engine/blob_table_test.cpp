@@ -26,8 +26,7 @@ TEST(BlobTable, SpawnTakesLowestFreeSlotAndFreeGivesItBack) {
 TEST(BlobTable, SpawnFailsWhenAllRecordsAreInUse) {
   MatchHarness h(MODE_STORY);
   PlayerRecord* p = h.player(0);
-  for (int32_t i = 0; i < kBlobSlots; ++i)
-    ASSERT_EQ(BlobSpawn(p, i % 6, 2 * (i / 6), COLOUR_RED, BLOB_SETTLED), i);
+  for (int32_t i = 0; i < kBlobSlots; ++i) ASSERT_EQ(BlobSpawn(p, i % 6, 2 * (i / 6), COLOUR_RED, BLOB_SETTLED), i);
   EXPECT_EQ(BlobSpawn(p, 0, 0, COLOUR_RED, BLOB_FALLING), kNoSlot);
   EXPECT_EQ(p->blob_count, kBlobSlots);
 }
@@ -38,12 +37,9 @@ TEST(BlobTable, KindChangesOnlyFromTheirOwnKind) {
     int32_t from, to, countdown;
   };
   const Case cases[] = {
-      {BlobFallingToLanded, BLOB_FALLING, BLOB_LANDED, 1},
-      {BlobFallingToLanded, BLOB_LANDED, BLOB_LANDED, 7},
-      {BlobFallingToLanded, BLOB_LOCKED, BLOB_LOCKED, 7},
-      {BlobLockLanded, BLOB_LANDED, BLOB_LOCKED, 7},
-      {BlobLockLanded, BLOB_FALLING, BLOB_FALLING, 7},
-      {BlobLandedToFalling, BLOB_LANDED, BLOB_FALLING, 0},
+      {BlobFallingToLanded, BLOB_FALLING, BLOB_LANDED, 1},  {BlobFallingToLanded, BLOB_LANDED, BLOB_LANDED, 7},
+      {BlobFallingToLanded, BLOB_LOCKED, BLOB_LOCKED, 7},   {BlobLockLanded, BLOB_LANDED, BLOB_LOCKED, 7},
+      {BlobLockLanded, BLOB_FALLING, BLOB_FALLING, 7},      {BlobLandedToFalling, BLOB_LANDED, BLOB_FALLING, 0},
       {BlobLandedToFalling, BLOB_SETTLED, BLOB_SETTLED, 7},
   };
   for (const Case& c : cases) {
@@ -96,8 +92,8 @@ TEST(BlobTable, RoundResetByMode) {
     int32_t mode, level, level_choice, pending, score;
   };
   const Case cases[] = {
-      {MODE_VERSUS, 2, 0, 0, 0},       {MODE_VERSUS, 3, 0, 18, 0},     {MODE_VERSUS, 4, 0, 30, 0},
-      {MODE_TWO_PLAYER, 0, 0, 0, 0},   {MODE_TWO_PLAYER, 2, 2, 0, 40000}, {MODE_TWO_PLAYER, 4, 4, 0, 90000},
+      {MODE_VERSUS, 2, 0, 0, 0},     {MODE_VERSUS, 3, 0, 18, 0},        {MODE_VERSUS, 4, 0, 30, 0},
+      {MODE_TWO_PLAYER, 0, 0, 0, 0}, {MODE_TWO_PLAYER, 2, 2, 0, 40000}, {MODE_TWO_PLAYER, 4, 4, 0, 90000},
   };
   for (const Case& c : cases) {
     MatchHarness h(c.mode);

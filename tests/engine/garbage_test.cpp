@@ -96,6 +96,7 @@ TEST(Garbage, DropStepsPerTurn) {
     std::vector<std::string> field;
     int32_t pending, dropped_before, dropped, left;
   };
+  // clang-format off
   const Case cases[] = {
       {"six on an empty field enter in one step", {}, 6, 0, 6, 0},
       {"forty: steps of six until thirty", {}, 40, 0, 30, 10},
@@ -105,6 +106,7 @@ TEST(Garbage, DropStepsPerTurn) {
        {"G.....", "G.....", "G.....", "G.....", "G.....", "G.....", "G.....", "G....."}, 40, 0, 34, 6},
       {"the most a turn can bring", {}, 20, 29, 35, 14},
   };
+  // clang-format on
   for (const Case& c : cases) {
     MatchHarness h(MODE_VERSUS);
     PlayerRecord* p = h.player(0);

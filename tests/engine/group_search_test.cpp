@@ -142,7 +142,7 @@ TEST(GroupSearch, StageTimeBonus) {
   struct Case {
     int32_t character, seconds, bonus;
   };
-  const Case cases[] = {{0, 120, 0}, {0, 150, 0}, {0, 119, 3}, {0, 102, 972},
+  const Case cases[] = {{0, 120, 0},    {0, 150, 0},    {0, 119, 3},   {0, 102, 972},
                         {0, 20, 30000}, {3, 100, 2700}, {15, 0, 58800}};
   for (const Case& c : cases) {
     PlayerRecord p{};

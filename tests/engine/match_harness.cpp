@@ -77,8 +77,7 @@ std::string CheckGrids(const PlayerRecord& p, bool check_colours, int32_t skip_a
     for (int32_t x = 0; x < kFieldColumns; ++x) {
       const int32_t s = p.handle_grid[h][x];
       if (s == kNoSlot) continue;
-      if (s < 0 || s >= kBlobSlots || p.blobs[s].kind == BLOB_FREE || p.blobs[s].row != h ||
-          p.blobs[s].column != x)
+      if (s < 0 || s >= kBlobSlots || p.blobs[s].kind == BLOB_FREE || p.blobs[s].row != h || p.blobs[s].column != x)
         err << "stale entry " << s << " at (" << x << "," << h << "); ";
     }
   if (live != p.blob_count) err << "blob_count " << p.blob_count << " but " << live << " live; ";
@@ -210,12 +209,16 @@ std::string MatchHarness::Check(int32_t k) const {
   if (p.state == PSTATE_DIGGER_DIG || p.state == PSTATE_DIGGER_FINISH) return "";
   auto resting = [](int32_t s) {
     switch (s) {
-      case PSTATE_SPAWN: case PSTATE_FALLING: case PSTATE_LANDED: case PSTATE_TURN_WAIT:
-      case PSTATE_PRE_SPAWN: case PSTATE_DRILL_FALLING: case PSTATE_DRILL_LANDED:
-      case PSTATE_DIGGER_FALLING: case PSTATE_DIGGER_LANDED:
-        return true;
-      default:
-        return false;
+      case PSTATE_SPAWN:
+      case PSTATE_FALLING:
+      case PSTATE_LANDED:
+      case PSTATE_TURN_WAIT:
+      case PSTATE_PRE_SPAWN:
+      case PSTATE_DRILL_FALLING:
+      case PSTATE_DRILL_LANDED:
+      case PSTATE_DIGGER_FALLING:
+      case PSTATE_DIGGER_LANDED: return true;
+      default: return false;
     }
   };
   auto in_play = [](int32_t s) {

@@ -61,6 +61,7 @@ TEST(PairControl, Rotations) {
     int32_t orientation_after;
     bool turned;
   };
+  // clang-format off
   const Case cases[] = {
       {"up, clockwise, free", &kEmpty, {2, 10}, ORIENT_UP, CMD_ROTATE_CW, {3, 10}, {2, 10}, ORIENT_RIGHT, true},
       {"up, counter-clockwise, free", &kEmpty, {2, 10}, ORIENT_UP, CMD_ROTATE_CCW, {1, 10}, {2, 10}, ORIENT_LEFT,
@@ -100,6 +101,7 @@ TEST(PairControl, Rotations) {
       {"up at half-row 8 above walls", &kSides1And3From5, {2, 8}, ORIENT_UP, CMD_ROTATE_CW, {3, 8}, {2, 8},
        ORIENT_RIGHT, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     MatchHarness h(MODE_STORY);
     PlayerRecord* p = h.player(0);

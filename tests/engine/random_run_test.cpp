@@ -121,9 +121,8 @@ TEST_P(RandomRun, GridsStayConsistent) {
   g_rng = nullptr;
 }
 
-const RunCase kRunCases[] = {{MODE_STORY, 1},      {MODE_VERSUS, 2},     {MODE_VERSUS, 3},
-                             {MODE_VERSUS, 4},     {MODE_TWO_PLAYER, 5}, {MODE_TWO_PLAYER, 6},
-                             {MODE_TWO_PLAYER, 7}, {MODE_DEMO, 8}};
+const RunCase kRunCases[] = {{MODE_STORY, 1},      {MODE_VERSUS, 2},     {MODE_VERSUS, 3},     {MODE_VERSUS, 4},
+                             {MODE_TWO_PLAYER, 5}, {MODE_TWO_PLAYER, 6}, {MODE_TWO_PLAYER, 7}, {MODE_DEMO, 8}};
 
 std::string RunCaseName(const ::testing::TestParamInfo<RunCase>& info) {
   static const char* kNames[] = {"Story", "Versus", "TwoPlayer", "Puzzle", "Demo"};

@@ -89,9 +89,9 @@ TEST(Speed, RoundStartParameters) {
       continue;
     }
     const ColourPair* want = c.five_colours ? h.ctx()->pair_list5 : h.ctx()->pair_list4;
-    EXPECT_TRUE(std::equal(want, want + kPairQueueLength, p->pair_queue,
-                           [](const ColourPair& a, const ColourPair& b) { return a.pivot == b.pivot && a.child == b.child; }))
-        << c.what;
+    EXPECT_TRUE(std::equal(want, want + kPairQueueLength, p->pair_queue, [](const ColourPair& a, const ColourPair& b) {
+      return a.pivot == b.pivot && a.child == b.child;
+    })) << c.what;
   }
   // Story and demo set both players from player 1's stage, the person's speed too.
   MatchHarness h(MODE_STORY);
@@ -134,7 +134,8 @@ TEST(Speed, StepsAtTheirThresholds) {
     p->speed_step = c.step;
     p->level = c.level;
     if (c.mode == MODE_VERSUS) p->step_quota = c.step == 7 ? -1 : 32;
-    if (c.mode == MODE_TWO_PLAYER) p->step_quota = c.level == 0 && c.step >= 4 ? 8 : (c.step == 7 && c.level >= 7 ? 8 : 4);
+    if (c.mode == MODE_TWO_PLAYER)
+      p->step_quota = c.level == 0 && c.step >= 4 ? 8 : (c.step == 7 && c.level >= 7 ? 8 : 4);
     if (c.mode == MODE_PUZZLE) p->step_quota = c.step < 3 ? 32 : 64;
     p->erased_quota = c.erased;
     PlayerSpeedAdvance(p, c.mode);

@@ -34,8 +34,8 @@ TEST(StateMachine, IntervalsAreMoreThanTheirMilliseconds) {
     int32_t state;
     uint32_t interval;
   };
-  const Case cases[] = {{PSTATE_SPAWN, 100}, {PSTATE_LANDED, 20}, {PSTATE_POP, 600},    {PSTATE_SETTLE, 10},
-                        {PSTATE_LOSE_FALL, 2}, {PSTATE_WIN_WAIT, 1}, {PSTATE_RESULT, 5}, {PSTATE_GAME_OVER, 100},
+  const Case cases[] = {{PSTATE_SPAWN, 100},      {PSTATE_LANDED, 20},      {PSTATE_POP, 600},  {PSTATE_SETTLE, 10},
+                        {PSTATE_LOSE_FALL, 2},    {PSTATE_WIN_WAIT, 1},     {PSTATE_RESULT, 5}, {PSTATE_GAME_OVER, 100},
                         {PSTATE_DIGGER_DIG, 200}, {PSTATE_PRESS_START, 100}};
   for (const Case& c : cases) {
     MatchHarness h(MODE_VERSUS);
@@ -88,8 +88,11 @@ TEST(StateMachine, PairQueueWraps) {
   struct Case {
     int32_t mode, pos_before, current, pos_after;
   };
-  const Case cases[] = {{MODE_STORY, 0, 0, 1},     {MODE_STORY, 255, 255, 0},    {MODE_TWO_PLAYER, 255, 255, 0},
-                        {MODE_PUZZLE, 254, 254, 255}, {MODE_PUZZLE, 255, 255, 255}};
+  const Case cases[] = {{MODE_STORY, 0, 0, 1},
+                        {MODE_STORY, 255, 255, 0},
+                        {MODE_TWO_PLAYER, 255, 255, 0},
+                        {MODE_PUZZLE, 254, 254, 255},
+                        {MODE_PUZZLE, 255, 255, 255}};
   for (const Case& c : cases) {
     MatchHarness h(c.mode);
     PlayerRecord* p = h.player(0);

@@ -41,9 +41,7 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
-bool Executable(const fs::path& p) {
-  return ::access(p.c_str(), X_OK) == 0;
-}
+bool Executable(const fs::path& p) { return ::access(p.c_str(), X_OK) == 0; }
 
 class Install : public ::testing::Test {
  protected:
@@ -52,8 +50,8 @@ class Install : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     prefix_ = tmpl;
     std::string out;
-    const int rc = Shell(std::string("'") + ZAVO_CMAKE_COMMAND + "' --install '" + ZAVO_BUILD_DIR +
-                             "' --prefix '" + prefix_.string() + "'",
+    const int rc = Shell(std::string("'") + ZAVO_CMAKE_COMMAND + "' --install '" + ZAVO_BUILD_DIR + "' --prefix '" +
+                             prefix_.string() + "'",
                          &out);
     ASSERT_EQ(rc, 0) << out;
   }
@@ -110,9 +108,7 @@ TEST_F(Install, EntriesMetainfoAndManualPassTheirCheckers) {
   EXPECT_EQ(Shell("appstreamcli validate --no-net '" + meta.string() + "'", &out), 0) << out;
   // The metainfo and the entry it launches agree as a whole installed tree.
   EXPECT_EQ(Shell("appstreamcli validate-tree --no-net '" + prefix_.string() + "'", &out), 0) << out;
-  EXPECT_EQ(Shell("groff -man -ww -z -Tutf8 '" + (share / "man" / "man6" / "zavo95.6").string() + "'", &out),
-            0)
-      << out;
+  EXPECT_EQ(Shell("groff -man -ww -z -Tutf8 '" + (share / "man" / "man6" / "zavo95.6").string() + "'", &out), 0) << out;
   EXPECT_EQ(out, "") << "groff warns about the manual page";
 }
 
@@ -153,15 +149,14 @@ TEST_F(Install, TheInstalledStarterBringsTheGameToTheScreen) {
   const std::string window = zavo_test::FindGameWindow(x.display(), 15000);
   // The title fades in from black: its frames are on screen once the window is not black.
   const std::string png = std::string(ZAVO_BIN_DIR) + "/installed_game_title.png";
-  const bool drawn =
-      !window.empty() && zavo_test::WaitFor(
-                             [&] {
-                               RunOn(x.display(), "import -window " + window + " " + png);
-                               const std::string mean =
-                                   RunOn(x.display(), "convert " + png + " -format '%[fx:mean]' info:");
-                               return !mean.empty() && std::atof(mean.c_str()) > 0.05;
-                             },
-                             15000);
+  const bool drawn = !window.empty() && zavo_test::WaitFor(
+                                            [&] {
+                                              RunOn(x.display(), "import -window " + window + " " + png);
+                                              const std::string mean =
+                                                  RunOn(x.display(), "convert " + png + " -format '%[fx:mean]' info:");
+                                              return !mean.empty() && std::atof(mean.c_str()) > 0.05;
+                                            },
+                                            15000);
   int status = 0;
   const bool alive = ::waitpid(pid, &status, WNOHANG) == 0;
   ::kill(pid, SIGTERM);

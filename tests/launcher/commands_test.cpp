@@ -89,8 +89,8 @@ TEST_P(CommandTable, CopiesAndStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Launcher, CommandTable,
     ::testing::Values(
-        CommandCase{"everything in place: only the game starts", 1000, true, true, SetupResult::Done,
-                    "Dat2/ZAVO95.EXE", "Dat2", false, false},
+        CommandCase{"everything in place: only the game starts", 1000, true, true, SetupResult::Done, "Dat2/ZAVO95.EXE",
+                    "Dat2", false, false},
         CommandCase{"run-time missing: copied first", 1000, false, true, SetupResult::Done, "Dat2/ZAVO95.EXE", "Dat2",
                     false, false},
         CommandCase{"DirectX missing: set up, then the game", 1000, true, false, SetupResult::Done, "Dat2/ZAVO95.EXE",

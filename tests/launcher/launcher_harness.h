@@ -45,7 +45,8 @@ inline plat::SetupResult RecordSetup(const std::string& folder, std::string*) {
 }
 
 /// 8-bit BMP data (file header, 40-byte info header, a full table, bottom-up rows).
-inline std::vector<uint8_t> MakeBmp(int w, int h, const plat::PaletteEntry* table, const std::vector<uint8_t>& topDown) {
+inline std::vector<uint8_t> MakeBmp(int w, int h, const plat::PaletteEntry* table,
+                                    const std::vector<uint8_t>& topDown) {
   const int stride = (w + 3) & ~3;
   const uint32_t offset = 14 + 40 + 1024;
   std::vector<uint8_t> d(offset + static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
@@ -90,7 +91,8 @@ inline const SelModule kTestModule = {FindTestResource};
 
 /// The colour of a presented pixel.
 inline plat::PaletteEntry FramePixel(const plat::headless::PresentedFrame& f, int x, int y) {
-  plat::PaletteEntry e = f.palette[f.indices[static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)]];
+  plat::PaletteEntry e =
+      f.palette[f.indices[static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)]];
   e.flags = 0;
   return e;
 }

@@ -16,7 +16,9 @@
 
 namespace launcher_test {
 
-inline std::string FixturePath(const std::string& name) { return std::string(ZAVO_TEST_FIXTURES) + "/launcher/" + name; }
+inline std::string FixturePath(const std::string& name) {
+  return std::string(ZAVO_TEST_FIXTURES) + "/launcher/" + name;
+}
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

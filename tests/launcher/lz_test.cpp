@@ -54,6 +54,7 @@ TEST(LzExpand, HandMadeEdgeCases) {
     bool ok;
     std::string expanded;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"empty packed file", Header(0), true, ""},
       {"one literal", Append(Header(1), {0x01, 'Z'}), true, "Z"},
@@ -70,6 +71,7 @@ TEST(LzExpand, HandMadeEdgeCases) {
       {"not packed", Bytes("SZDE plain"), true, "SZDE plain"},
       {"not packed, empty", {}, true, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::vector<uint8_t> out;
     std::string why;

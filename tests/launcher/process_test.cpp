@@ -72,7 +72,8 @@ TEST(StartProgram, RunsInItsFolderWithNothingOfOursAttached) {
 
   int leak[2];
   ASSERT_EQ(::pipe(leak), 0);  // not close-on-exec: the program must not get it all the same
-  struct sigaction ignore {}, oldInt{};
+  struct sigaction ignore {
+  }, oldInt{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGINT, &ignore, &oldInt);
   sigset_t block, oldMask;

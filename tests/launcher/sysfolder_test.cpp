@@ -53,14 +53,16 @@ TEST(InstallSystemFiles, CopiesWhatIsMissingAndKeepsWhatIsThere) {
   ScratchFolder dir;
   ScopedEnv sys("ZAVO_SYSTEM_DIR", (dir / "sys").c_str());
   launcher_test::WriteText(dir / "DIRECTX/DDRAW.DLL", "ddraw stand-in");
-  launcher_test::WriteBytes(dir / "DIRECTX/DSOUND.DLL", launcher_test::ReadBytes(launcher_test::FixturePath("text.txt.szdd")));
+  launcher_test::WriteBytes(dir / "DIRECTX/DSOUND.DLL",
+                            launcher_test::ReadBytes(launcher_test::FixturePath("text.txt.szdd")));
   launcher_test::WriteText(dir / "DIRECTX/DINPUT.DLL", "new one");
   launcher_test::WriteText(dir / "sys/dinput.dll", "already there");
 
   std::string why;
   EXPECT_EQ(plat::InstallSystemFiles(dir.path() + "\\directx", &why), plat::SetupResult::Done) << why;
   EXPECT_EQ(launcher_test::ReadText(dir / "sys/DDRAW.DLL"), "ddraw stand-in");
-  EXPECT_EQ(launcher_test::ReadBytes(dir / "sys/DSOUND.DLL"), launcher_test::ReadBytes(launcher_test::FixturePath("text.txt")));
+  EXPECT_EQ(launcher_test::ReadBytes(dir / "sys/DSOUND.DLL"),
+            launcher_test::ReadBytes(launcher_test::FixturePath("text.txt")));
   EXPECT_EQ(launcher_test::ReadText(dir / "sys/dinput.dll"), "already there");
   EXPECT_EQ(launcher_test::Entries(dir / "sys"), (std::vector<std::string>{"DDRAW.DLL", "DSOUND.DLL", "dinput.dll"}));
 
@@ -78,10 +80,10 @@ TEST(NameStaysInFolder, NamesThatLeaveTheFolderAreRefused) {
     bool stays;
   };
   const Case cases[] = {
-      {"DDRAW.DLL", true},     {"sub\\x.txt", true},  {"a/b", true},       {"..x", true},
-      {"x..", true},           {"..\\x.txt", false},  {"../x.txt", false}, {"..", false},
-      {".", false},            {"a\\..\\..\\b", false}, {"/etc/x", false},  {"\\x", false},
-      {"", false},             {"a\\\\b", false},     {"a\\", false},      {"sub\\.\\x", false},
+      {"DDRAW.DLL", true}, {"sub\\x.txt", true},    {"a/b", true},       {"..x", true},
+      {"x..", true},       {"..\\x.txt", false},    {"../x.txt", false}, {"..", false},
+      {".", false},        {"a\\..\\..\\b", false}, {"/etc/x", false},   {"\\x", false},
+      {"", false},         {"a\\\\b", false},       {"a\\", false},      {"sub\\.\\x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::NameStaysInFolder(c.name), c.stays) << c.name;
 }

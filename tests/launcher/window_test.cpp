@@ -25,10 +25,12 @@ struct Picture {
   PaletteEntry table[256];
   std::vector<uint8_t> pixels;  // top row first
   Picture() {
-    for (int i = 0; i < 256; ++i) table[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7), 0};
+    for (int i = 0; i < 256; ++i)
+      table[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7), 0};
     pixels.resize(static_cast<size_t>(kPictureWidth) * kPictureHeight);
     for (int y = 0; y < kPictureHeight; ++y) {
-      for (int x = 0; x < kPictureWidth; ++x) pixels[static_cast<size_t>(y) * kPictureWidth + x] = static_cast<uint8_t>(10 + (y + x / 100) % 200);
+      for (int x = 0; x < kPictureWidth; ++x)
+        pixels[static_cast<size_t>(y) * kPictureWidth + x] = static_cast<uint8_t>(10 + (y + x / 100) % 200);
     }
   }
   std::vector<uint8_t> Bmp() const { return launcher_test::MakeBmp(kPictureWidth, kPictureHeight, table, pixels); }
@@ -191,16 +193,19 @@ using S = PointerStep;
 INSTANTIATE_TEST_SUITE_P(
     Launcher, Pointer,
     ::testing::Values(
-        PointerCase{"on each button", {{S::Move, 100, 340}, {S::Down}, {S::Up}, {S::Move, 300, 474}, {S::Down}, {S::Up}},
+        PointerCase{"on each button",
+                    {{S::Move, 100, 340}, {S::Down}, {S::Up}, {S::Move, 300, 474}, {S::Down}, {S::Up}},
                     {1000, 1004}},
-        PointerCase{"button edges", {{S::Move, 15, 360}, {S::Down}, {S::Up}, {S::Move, 374, 444}, {S::Down}, {S::Up}},
+        PointerCase{"button edges",
+                    {{S::Move, 15, 360}, {S::Down}, {S::Up}, {S::Move, 374, 444}, {S::Down}, {S::Up}},
                     {1001, 1003}},
         PointerCase{"released elsewhere", {{S::Move, 100, 400}, {S::Down}, {S::Move, 100, 300}, {S::Up}}, {}},
         PointerCase{"released on another button", {{S::Move, 100, 400}, {S::Down}, {S::Move, 100, 430}, {S::Up}}, {}},
         PointerCase{"back onto the button before release",
                     {{S::Move, 100, 400}, {S::Down}, {S::Move, 100, 300}, {S::Move, 110, 401}, {S::Up}},
                     {1002}},
-        PointerCase{"pressed outside, released on a button", {{S::Move, 100, 200}, {S::Down}, {S::Move, 100, 340}, {S::Up}},
+        PointerCase{"pressed outside, released on a button",
+                    {{S::Move, 100, 200}, {S::Down}, {S::Move, 100, 340}, {S::Up}},
                     {}},
         PointerCase{"between two buttons", {{S::Move, 100, 357}, {S::Down}, {S::Up}}, {}},
         PointerCase{"pointer left the window", {{S::Move, 100, 340}, {S::Down}, {S::Leave}, {S::Up}}, {}}),
@@ -245,8 +250,8 @@ TEST_F(Window, HoverPressAndFocusAreSeen) {
   plat::headless::MouseMove(100, 400);
   Pump();
   auto f = Frame();
-  EXPECT_TRUE(AnyPixel(f, caption, kNavy));              // the caption under the pointer
-  EXPECT_TRUE(Same(FramePixel(f, 100, 391), kWhite));    // still raised
+  EXPECT_TRUE(AnyPixel(f, caption, kNavy));            // the caption under the pointer
+  EXPECT_TRUE(Same(FramePixel(f, 100, 391), kWhite));  // still raised
   plat::headless::MouseButton(plat::kVkLButton, true);
   Pump();
   f = Frame();

@@ -116,7 +116,8 @@ TEST(LauncherOnScreen, ClickStartsTheGameFromItsFolder) {
   launcher_test::WriteText(disc / "DAT2/ZAVO95.EXE",
                            "#!/bin/sh\necho \"cwd $(pwd -P) argc $#\" > \"$ZAVO_TEST_REPORT\"\n");
   ::chmod((disc / "DAT2/ZAVO95.EXE").c_str(), 0755);
-  launcher_test::WriteBytes(disc / "DAT2/MSVCRT40.DLL", launcher_test::ReadBytes(launcher_test::FixturePath("text.txt.szdd")));
+  launcher_test::WriteBytes(disc / "DAT2/MSVCRT40.DLL",
+                            launcher_test::ReadBytes(launcher_test::FixturePath("text.txt.szdd")));
   launcher_test::WriteText(disc / "DAT2/DIRECTX/DDRAW.DLL", "ddraw");
   const std::vector<std::string> env = {"DISPLAY=" + x.display(), "ZAVO_SYSTEM_DIR=" + sys.path(),
                                         "ZAVO_TEST_REPORT=" + report, "SDL_AUDIODRIVER=dummy"};
@@ -141,14 +142,22 @@ TEST(LauncherOnScreen, ClickStartsTheGameFromItsFolder) {
 
   // As drawn: white around the picture, the buttons' grey faces with black borders.
   std::vector<uint8_t> rgb;
-  ASSERT_TRUE(WaitFor([&] { return screen.Shoot(window, work.path(), &rgb) && At(rgb, 5, 5) == Rgb{255, 255, 255}; }, 5000))
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return screen.Shoot(window, work.path(), &rgb) && At(rgb, 5, 5) == Rgb{255, 255, 255};
+      },
+      5000))
       << launcher_test::ReadText(log);
   EXPECT_TRUE(At(rgb, 15, 330) == (Rgb{0, 0, 0}));
   EXPECT_TRUE(At(rgb, 20, 334) == (Rgb{192, 192, 192}));
   EXPECT_TRUE(At(rgb, 20, 484 - 30) == (Rgb{192, 192, 192}));
   // The pointer over the second button marks its caption.
   screen.Run("xdotool mousemove --window " + window + " 100 372");
-  EXPECT_TRUE(WaitFor([&] { return screen.Shoot(window, work.path(), &rgb) && AnyIn(rgb, 30, 362, 360, 383, {0, 0, 128}); }, 5000));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return screen.Shoot(window, work.path(), &rgb) && AnyIn(rgb, 30, 362, 360, 383, {0, 0, 128});
+      },
+      5000));
   std::filesystem::copy_file(work / "shot.png", std::string(ZAVO_BIN_DIR) + "/../launcher-screenshot.png",
                              std::filesystem::copy_options::overwrite_existing);
 
@@ -162,7 +171,8 @@ TEST(LauncherOnScreen, ClickStartsTheGameFromItsFolder) {
   ASSERT_TRUE(WaitFor([&] { return launcher_test::Exists(report); }, 10000)) << launcher_test::ReadText(log);
   WaitFor([&] { return launcher_test::ReadText(report).find('\n') != std::string::npos; }, 2000);
   EXPECT_EQ(launcher_test::ReadText(report), "cwd " + std::filesystem::canonical(disc / "DAT2").string() + " argc 0\n");
-  EXPECT_EQ(launcher_test::ReadBytes(sys / "MSVCRT40.DLL"), launcher_test::ReadBytes(launcher_test::FixturePath("text.txt")));
+  EXPECT_EQ(launcher_test::ReadBytes(sys / "MSVCRT40.DLL"),
+            launcher_test::ReadBytes(launcher_test::FixturePath("text.txt")));
   EXPECT_EQ(launcher_test::ReadText(sys / "DDRAW.DLL"), "ddraw");
 
   // The last button closes it.
@@ -184,8 +194,8 @@ TEST(LauncherOnScreen, StartsWithoutItsDataFolderAndSaysWhatIsMissing) {
   ScratchFolder disc, sys, work;
   std::filesystem::copy_file(std::string(ZAVO_BIN_DIR) + "/ZAVOSEL", disc / "ZAVOSEL");
   const std::string log = work / "launcher.log";
-  const pid_t launcher =
-      Spawn(disc / "ZAVOSEL", {"DISPLAY=" + x.display(), "ZAVO_SYSTEM_DIR=" + sys.path(), "SDL_AUDIODRIVER=dummy"}, log);
+  const pid_t launcher = Spawn(
+      disc / "ZAVOSEL", {"DISPLAY=" + x.display(), "ZAVO_SYSTEM_DIR=" + sys.path(), "SDL_AUDIODRIVER=dummy"}, log);
   ASSERT_GT(launcher, 0);
   // The box is written to standard error as it opens.
   const bool said = WaitFor([&] { return launcher_test::ReadText(log).find(kBoxLine) != std::string::npos; }, 10000);

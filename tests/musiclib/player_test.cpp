@@ -40,7 +40,8 @@ std::vector<uint8_t> ShortSong() {
 std::vector<uint8_t> LongSong() {
   smf::Track t;
   t.Tempo(0, 500000);
-  for (int i = 0; i < 60; ++i) t.On(i == 0 ? 0 : 20, static_cast<uint8_t>(50 + i % 20)).Off(20, static_cast<uint8_t>(50 + i % 20));
+  for (int i = 0; i < 60; ++i)
+    t.On(i == 0 ? 0 : 20, static_cast<uint8_t>(50 + i % 20)).Off(20, static_cast<uint8_t>(50 + i % 20));
   t.End();
   return smf::File(0, 480, {t});
 }
@@ -106,8 +107,8 @@ struct Row {
   int32_t state;
   int32_t loaded, playing;
   size_t queued;
-  int32_t stateDuringStop;          // -1: no stop
-  std::vector<uintptr_t> notices;   // after the queued messages are dispatched
+  int32_t stateDuringStop;         // -1: no stop
+  std::vector<uintptr_t> notices;  // after the queued messages are dispatched
   std::function<void(Player&)> after;
 };
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -147,7 +148,9 @@ TEST_P(Lifecycle, Row) {
 }
 
 std::vector<Row> Rows() {
-  auto sel = [](const char* s, int32_t loop = 0) { return [=](Player& p) { static_cast<Lifecycle&>(p).SelectSong(s, loop); }; };
+  auto sel = [](const char* s, int32_t loop = 0) {
+    return [=](Player& p) { static_cast<Lifecycle&>(p).SelectSong(s, loop); };
+  };
   auto L = [](Player& p) -> Lifecycle& { return static_cast<Lifecycle&>(p); };
   auto endedOnce = [=](Player& p) {  // a one-shot song whose last buffer is still out (300)
     L(p).SelectSong("short.mid");
@@ -159,22 +162,87 @@ std::vector<Row> Rows() {
     L(p).Back();
   };
   return {
-      {"created", nullptr, [](Player&) {}, MUSIC_PLAYING, 0, 0, 0, -1, {},
-       [=](Player& p) { EXPECT_EQ(L(p).Fake().opens, 1); EXPECT_FALSE(L(p).Fake().running); }},
-      {"select", nullptr, sel("long.mid"), MUSIC_PLAYING, 1, 0, 2, -1, {},
+      {"created",
+       nullptr,
+       [](Player&) {},
+       MUSIC_PLAYING,
+       0,
+       0,
+       0,
+       -1,
+       {},
+       [=](Player& p) {
+         EXPECT_EQ(L(p).Fake().opens, 1);
+         EXPECT_FALSE(L(p).Fake().running);
+       }},
+      {"select",
+       nullptr,
+       sel("long.mid"),
+       MUSIC_PLAYING,
+       1,
+       0,
+       2,
+       -1,
+       {},
        [=](Player& p) { EXPECT_EQ(L(p).Fake().restarts, 0) << "a selected song waits for play"; }},
-      {"select over a loaded song", sel("long.mid"), sel("short.mid"), MUSIC_PLAYING, 1, 0, 2, 100, {},
+      {"select over a loaded song",
+       sel("long.mid"),
+       sel("short.mid"),
+       MUSIC_PLAYING,
+       1,
+       0,
+       2,
+       100,
+       {},
        [=](Player& p) {
          EXPECT_EQ(L(p).Fake().closes, 1) << "the old song's stream goes first";
          EXPECT_EQ(L(p).Files().opened, 1);
        }},
-      {"play", sel("long.mid"), [=](Player& p) { L(p).Play(); }, MUSIC_PLAYING, 1, 1, 2, -1, {},
+      {"play",
+       sel("long.mid"),
+       [=](Player& p) { L(p).Play(); },
+       MUSIC_PLAYING,
+       1,
+       1,
+       2,
+       -1,
+       {},
        [=](Player& p) { EXPECT_EQ(L(p).Fake().restarts, 1); }},
-      {"a buffer back is refilled", [=](Player& p) { L(p).SelectSong("long.mid"); L(p).Play(); },
-       [=](Player& p) { L(p).Back(); }, MUSIC_PLAYING, 1, 1, 2, -1, {}, nullptr},
-      {"a buffer back when the song is over", [=](Player& p) { L(p).SelectSong("short.mid"); L(p).Play(); },
-       [=](Player& p) { L(p).Back(); }, MUSIC_ENDED, 1, 1, 1, -1, {}, nullptr},
-      {"the last buffer back", endedOnce, [=](Player& p) { L(p).Back(); }, MUSIC_STOPPED, 1, 1, 0, -1, {0},
+      {"a buffer back is refilled",
+       [=](Player& p) {
+         L(p).SelectSong("long.mid");
+         L(p).Play();
+       },
+       [=](Player& p) { L(p).Back(); },
+       MUSIC_PLAYING,
+       1,
+       1,
+       2,
+       -1,
+       {},
+       nullptr},
+      {"a buffer back when the song is over",
+       [=](Player& p) {
+         L(p).SelectSong("short.mid");
+         L(p).Play();
+       },
+       [=](Player& p) { L(p).Back(); },
+       MUSIC_ENDED,
+       1,
+       1,
+       1,
+       -1,
+       {},
+       nullptr},
+      {"the last buffer back",
+       endedOnce,
+       [=](Player& p) { L(p).Back(); },
+       MUSIC_STOPPED,
+       1,
+       1,
+       0,
+       -1,
+       {0},
        [=](Player& p) {
          // The window's answer rewound the song: loaded, paused at its start.
          EXPECT_EQ(L(p).Record()->state, MUSIC_PLAYING);
@@ -182,34 +250,81 @@ std::vector<Row> Rows() {
          EXPECT_EQ(L(p).Record()->playing, 0);
          EXPECT_EQ(L(p).Fake().Queued(), 2u);
        }},
-      {"stop while playing", [=](Player& p) { L(p).SelectSong("long.mid"); L(p).Play(); },
-       [=](Player& p) { L(p).Stop(0); }, MUSIC_PLAYING, 1, 0, 2, MUSIC_STOPPING, {}, nullptr},
-      {"stop while the last buffer plays", endedOnce, [=](Player& p) { L(p).Stop(1); }, MUSIC_PLAYING, 0, 0, 0,
-       MUSIC_ENDED, {0}, nullptr},
-      {"stop after the song has ended", endedBoth, [=](Player& p) { L(p).Stop(0); }, MUSIC_PLAYING, 1, 0, 2,
-       MUSIC_STOPPED, {0}, nullptr},
+      {"stop while playing",
+       [=](Player& p) {
+         L(p).SelectSong("long.mid");
+         L(p).Play();
+       },
+       [=](Player& p) { L(p).Stop(0); },
+       MUSIC_PLAYING,
+       1,
+       0,
+       2,
+       MUSIC_STOPPING,
+       {},
+       nullptr},
+      {"stop while the last buffer plays",
+       endedOnce,
+       [=](Player& p) { L(p).Stop(1); },
+       MUSIC_PLAYING,
+       0,
+       0,
+       0,
+       MUSIC_ENDED,
+       {0},
+       nullptr},
+      {"stop after the song has ended",
+       endedBoth,
+       [=](Player& p) { L(p).Stop(0); },
+       MUSIC_PLAYING,
+       1,
+       0,
+       2,
+       MUSIC_STOPPED,
+       {0},
+       nullptr},
       {"stop waits out a stream that keeps its buffers",
        [=](Player& p) {
          L(p).SelectSong("long.mid");
          L(p).Play();
          L(p).Fake().stopHandsBack = false;
        },
-       [=](Player& p) { L(p).Stop(1); }, MUSIC_PLAYING, 0, 0, 0, MUSIC_STOPPING, {},
+       [=](Player& p) { L(p).Stop(1); },
+       MUSIC_PLAYING,
+       0,
+       0,
+       0,
+       MUSIC_STOPPING,
+       {},
        [=](Player& p) { EXPECT_EQ(L(p).Fake().closes, 1); }},
-      {"a buffer back while stopped changes nothing", endedBoth,
-       [=](Player& p) { L(p).Fake().SpuriousDone(&L(p).Record()->stream_buffers[0].header); }, MUSIC_STOPPED, 1, 1,
-       0, -1, {0}, nullptr},
-      {"end while loaded", sel("long.mid"), [=](Player& p) { L(p).End(); }, 0, 0, 0, 0, MUSIC_STOPPING, {1},
+      {"a buffer back while stopped changes nothing",
+       endedBoth,
+       [=](Player& p) { L(p).Fake().SpuriousDone(&L(p).Record()->stream_buffers[0].header); },
+       MUSIC_STOPPED,
+       1,
+       1,
+       0,
+       -1,
+       {0},
+       nullptr},
+      {"end while loaded",
+       sel("long.mid"),
+       [=](Player& p) { L(p).End(); },
+       0,
+       0,
+       0,
+       0,
+       MUSIC_STOPPING,
+       {1},
        [=](Player& p) { EXPECT_EQ(L(p).Fake().closes, 1); }},
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Lifecycle, ::testing::ValuesIn(Rows()),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                           std::string n;
-                           for (const char* c = info.param.name; *c; ++c) n += std::isalnum(*c) ? *c : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Lifecycle, ::testing::ValuesIn(Rows()), [](const ::testing::TestParamInfo<Row>& info) {
+  std::string n;
+  for (const char* c = info.param.name; *c; ++c) n += std::isalnum(*c) ? *c : '_';
+  return n;
+});
 
 TEST_F(Player, ANullHandleDoesNothing) {
   EXPECT_EQ(AppKTSDMusicSelect(nullptr, "long.mid", 0), 0);
@@ -230,8 +345,7 @@ TEST_F(Player, PlayBeforeAnySelectFails) {
 TEST_F(Player, AOneShotSongPostsOnceAndTheAnswerRewindsIt) {
   ASSERT_EQ(Select("short.mid", 0), 1);
   ASSERT_EQ(AppKTSDMusicPlay(handle_), 1);
-  while (fake_.ReturnHead()) {
-  }
+  while (fake_.ReturnHead()) {}
   Pump();
   EXPECT_EQ(gNotices, (std::vector<uintptr_t>{0}));
   EXPECT_EQ(fake_.stops, 1) << "the answering stop";
@@ -330,8 +444,7 @@ TEST_F(Player, ARefillFailureSilencesTheSong) {
   fs_.files["broken.mid"] = smf::File(0, 480, {t});
   ASSERT_EQ(Select("broken.mid", 1), 1);
   ASSERT_EQ(AppKTSDMusicPlay(handle_), 1);
-  for (int i = 0; i < 40 && fake_.ReturnHead(); ++i) {
-  }
+  for (int i = 0; i < 40 && fake_.ReturnHead(); ++i) {}
   EXPECT_EQ(fake_.Queued(), 0u);
   EXPECT_EQ(fs_.opened, 0) << "the song file is closed";
   EXPECT_EQ(State(), MUSIC_PLAYING);
@@ -369,8 +482,7 @@ TEST_F(Player, ALoopingSongWithNothingToPlayEndsLikeAOneShot) {
   fs_.files["empty.mid"] = smf::File(1, 480, {a, b});
   ASSERT_EQ(Select("empty.mid", 1), 1);
   ASSERT_EQ(AppKTSDMusicPlay(handle_), 1);
-  for (int i = 0; i < 10 && fake_.ReturnHead(); ++i) {
-  }
+  for (int i = 0; i < 10 && fake_.ReturnHead(); ++i) {}
   Pump();
   EXPECT_EQ(gNotices, (std::vector<uintptr_t>{0}));
 }
@@ -411,8 +523,7 @@ TEST_F(Player, AFailedStreamCallGivesZero) {
 TEST_F(Player, AStopWhileASongEndIsStillPending) {
   ASSERT_EQ(Select("short.mid", 0), 1);
   ASSERT_EQ(AppKTSDMusicPlay(handle_), 1);
-  while (fake_.ReturnHead()) {
-  }
+  while (fake_.ReturnHead()) {}
   ASSERT_EQ(State(), MUSIC_STOPPED) << "ended, 0x41E posted and not yet answered";
   ASSERT_EQ(AppKTSDMusicPlay(handle_), 1) << "played again before the answer";
   EXPECT_EQ(AppKTSDMusicStop(handle_, 0), 1);
@@ -432,8 +543,7 @@ TEST_F(Player, AStopWhileASongEndIsStillPending) {
   const size_t before = fake_.played.size();
   ASSERT_TRUE(fake_.ReturnHead());
   EXPECT_EQ(fake_.played[before], fake_.played[0]);
-  while (fake_.ReturnHead()) {
-  }
+  while (fake_.ReturnHead()) {}
   gNotices.clear();
   Pump();
   EXPECT_EQ(gNotices, (std::vector<uintptr_t>{0}));

@@ -120,7 +120,9 @@ TEST_F(Reader, TicksPerBufferAreSixtyMillisecondsAtTheTempo) {
     uint16_t division;
     uint32_t tempo, ticks;
   };
+  // clang-format off
   const Case cases[] = {{480, 500000, 57}, {96, 600000, 9}, {480, 250000, 115}, {1, 60000, 1}, {0x7FFF, 1, 1966020000}};
+  // clang-format on
   for (const Case& c : cases) {
     smf::Track t;
     t.Tempo(0, c.tempo).On(10, 60).End();
@@ -190,9 +192,17 @@ TEST_F(Reader, DroppedEventsDoNotShortenTheTimeAfterThem) {
 TEST_F(Reader, RunningStatusAndTwoByteMessages) {
   // Running status also after a meta and a system-exclusive event.
   smf::Track t;
-  t.Ev(0, {0xC3, 5}).Ev(1, {6}).Ev(0, {0xFF, 0x01, 0x00}).Ev(1, {7})
-      .Ev(1, {0xB3, 7, 100}).Ev(1, {10, 20}).Ev(0, {0xF0, 0x01, 0xF7}).Ev(1, {7, 50})
-      .Ev(1, {0xD3, 9}).Ev(1, {11}).End();
+  t.Ev(0, {0xC3, 5})
+      .Ev(1, {6})
+      .Ev(0, {0xFF, 0x01, 0x00})
+      .Ev(1, {7})
+      .Ev(1, {0xB3, 7, 100})
+      .Ev(1, {10, 20})
+      .Ev(0, {0xF0, 0x01, 0xF7})
+      .Ev(1, {7, 50})
+      .Ev(1, {0xD3, 9})
+      .Ev(1, {11})
+      .End();
   ASSERT_EQ(Open(smf::File(0, 96, {t})), 0);
   const auto all = All();
   const std::vector<uint32_t> words = {0x000005C3, 0x000006C3, 0x000007C3, 0x406407B3,
@@ -257,8 +267,12 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
 }
 
 std::vector<uint8_t> Header(uint16_t tracks, uint16_t division = 96, uint32_t length = 6) {
-  std::vector<uint8_t> body = {0, 1, static_cast<uint8_t>(tracks >> 8), static_cast<uint8_t>(tracks),
-                               static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division)};
+  std::vector<uint8_t> body = {0,
+                               1,
+                               static_cast<uint8_t>(tracks >> 8),
+                               static_cast<uint8_t>(tracks),
+                               static_cast<uint8_t>(division >> 8),
+                               static_cast<uint8_t>(division)};
   body.resize(std::max<size_t>(length, 6), 0xEE);
   if (length < 6) body.resize(length);
   return smf::Chunk("MThd", body, length);
@@ -281,21 +295,40 @@ std::vector<Damaged> DamagedFiles() {
       {"track length past a tiny file", Cat({Header(1), Trk(kNote, 0xFFFFFF00)}), 1, {}, {}},
       {"more tracks than the file holds", Cat({Header(65535), Trk(kNote)}), 1, {}, {}},
       {"time-code division", Cat({Header(1, 0xE728), Trk(kNote)}), 1, {}, {}},
-      {"data byte before any status", Cat({Header(1), Trk({0x00, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00})}), 0,
-       {CONVERT_CORRUPT, CONVERT_STUCK, CONVERT_STUCK}, {}},
+      {"data byte before any status",
+       Cat({Header(1), Trk({0x00, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00})}),
+       0,
+       {CONVERT_CORRUPT, CONVERT_STUCK, CONVERT_STUCK},
+       {}},
       {"no end of track", Cat({Header(1), Trk({0x00, 0x90, 0x3C, 0x64})}), 0, {CONVERT_CORRUPT, CONVERT_STUCK}, {}},
       {"undefined status", Cat({Header(1), Trk({0x00, 0xF4, 0x00, 0xFF, 0x2F, 0x00})}), 0, {CONVERT_CORRUPT}, {}},
       {"huge system-exclusive length", Cat({Header(1), Trk(hugeSysex)}), 0, {CONVERT_CORRUPT}, {}},
       {"huge meta length", Cat({Header(1), Trk(hugeMeta)}), 0, {CONVERT_CORRUPT}, {}},
-      {"tempo of 0", Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x03, 0, 0, 0, 0x0A, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0})}),
-       0, {CONVERT_OK, CONVERT_DONE}, {0x643C90}},
-      {"tempo of 2 bytes", Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1, 0x0A, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0})}),
-       0, {CONVERT_OK, CONVERT_DONE}, {0x643C90}},
-      {"tempo of no bytes", Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x00, 0x0A, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0})}),
-       0, {CONVERT_OK, CONVERT_DONE}, {0x643C90}},
-      {"tempo of 4 bytes", Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x04, 0x07, 0xA1, 0x20, 0x55, 0x00, 0xFF, 0x2F, 0})}),
-       0, {CONVERT_OK, CONVERT_DONE}, {0x0107A120}},
-      {"an empty track beside a full one", Cat({Header(2), Trk({}), Trk(kNote)}), 0, {CONVERT_OK, CONVERT_DONE}, {0x643C90}},
+      {"tempo of 0",
+       Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x03, 0, 0, 0, 0x0A, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0})}),
+       0,
+       {CONVERT_OK, CONVERT_DONE},
+       {0x643C90}},
+      {"tempo of 2 bytes",
+       Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1, 0x0A, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0})}),
+       0,
+       {CONVERT_OK, CONVERT_DONE},
+       {0x643C90}},
+      {"tempo of no bytes",
+       Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x00, 0x0A, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0})}),
+       0,
+       {CONVERT_OK, CONVERT_DONE},
+       {0x643C90}},
+      {"tempo of 4 bytes",
+       Cat({Header(1), Trk({0x00, 0xFF, 0x51, 0x04, 0x07, 0xA1, 0x20, 0x55, 0x00, 0xFF, 0x2F, 0})}),
+       0,
+       {CONVERT_OK, CONVERT_DONE},
+       {0x0107A120}},
+      {"an empty track beside a full one",
+       Cat({Header(2), Trk({}), Trk(kNote)}),
+       0,
+       {CONVERT_OK, CONVERT_DONE},
+       {0x643C90}},
       {"no tracks", Header(0), 0, {CONVERT_OK, CONVERT_DONE}, {}},
   };
 }

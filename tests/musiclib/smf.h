@@ -55,9 +55,9 @@ inline std::vector<uint8_t> Chunk(const char* id, const std::vector<uint8_t>& bo
 }
 
 inline std::vector<uint8_t> File(uint16_t format, uint16_t division, const std::vector<Track>& tracks) {
-  std::vector<uint8_t> head = {static_cast<uint8_t>(format >> 8), static_cast<uint8_t>(format),
+  std::vector<uint8_t> head = {static_cast<uint8_t>(format >> 8),        static_cast<uint8_t>(format),
                                static_cast<uint8_t>(tracks.size() >> 8), static_cast<uint8_t>(tracks.size()),
-                               static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division)};
+                               static_cast<uint8_t>(division >> 8),      static_cast<uint8_t>(division)};
   std::vector<uint8_t> out = Chunk("MThd", head);
   for (const Track& t : tracks) {
     const auto c = Chunk("MTrk", t.bytes);

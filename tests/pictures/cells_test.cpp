@@ -24,17 +24,17 @@ std::vector<Cell> BlobSheetCells() {
   for (int colour = 1; colour <= 5; ++colour) {
     for (int f = 0; f < 20; ++f) c.push_back({32 * f, 32 * (colour - 1), 32, 32});
   }
-  c.push_back({608, 160, 32, 32});                                         // garbage
-  for (int f = 0; f < 3; ++f) c.push_back({32 * f, 160, 32, 32});          // digger wobble
-  c.push_back({96, 160, 32, 32});                                          // "P"
-  c.push_back({64, 192, 16, 16});                                          // one win
-  c.push_back({96, 192, 16, 16});                                          // ten wins
-  c.push_back({128, 192, 32, 32});                                         // fifty
-  c.push_back({160, 192, 32, 32});                                         // a hundred
-  c.push_back({192, 192, 16, 16});                                         // name-entry markers
+  c.push_back({608, 160, 32, 32});                                 // garbage
+  for (int f = 0; f < 3; ++f) c.push_back({32 * f, 160, 32, 32});  // digger wobble
+  c.push_back({96, 160, 32, 32});                                  // "P"
+  c.push_back({64, 192, 16, 16});                                  // one win
+  c.push_back({96, 192, 16, 16});                                  // ten wins
+  c.push_back({128, 192, 32, 32});                                 // fifty
+  c.push_back({160, 192, 32, 32});                                 // a hundred
+  c.push_back({192, 192, 16, 16});                                 // name-entry markers
   c.push_back({224, 192, 16, 16});
   for (int d = 1; d <= 5; ++d) c.push_back({224 + 32 * d, 192, 32, 32});  // level digits
-  for (int f = 0; f < 3; ++f) c.push_back({416 + 64 * f, 192, 64, 64});    // drill
+  for (int f = 0; f < 3; ++f) c.push_back({416 + 64 * f, 192, 64, 64});   // drill
   for (int dir = 0; dir < 3; ++dir) {
     for (int f = 0; f < 3; ++f) c.push_back({96 * dir + 32 * f, 224, 32, 32});  // digging
   }
@@ -79,6 +79,7 @@ TEST(Cells, SheetsKeepEveryDrawingInsideACell) {
     title.push_back({256, 32 * k, 80, 32});
     title.push_back({336, 32 * k, 32, 32});
   }
+  // clang-format off
   const std::vector<Sheet> sheets = {
       {2030, bmptest::Cyan(), BlobSheetCells()},
       {2062, kBlue, MascotCells(true)},
@@ -88,12 +89,14 @@ TEST(Cells, SheetsKeepEveryDrawingInsideACell) {
       {2074, kBlue, {{0, 0, 64, 120}, {64, 0, 64, 120}, {128, 0, 64, 120}, {0, 134, 32, 40}, {32, 134, 32, 40},
                      {64, 134, 32, 48}, {96, 134, 32, 48}}},
   };
+  // clang-format on
   for (const Sheet& s : sheets) {
     SCOPED_TRACE("sheet " + std::to_string(s.id));
     const Bmp8& b = Load(s.id);
     ASSERT_EQ(b.error, "");
     EXPECT_EQ(bmptest::Strays(b, s.cells, s.key), 0);
-    for (const Cell& c : s.cells) EXPECT_LT(bmptest::CountIndex(b, c, s.key), c.w * c.h) << "empty cell at " << c.x << "," << c.y;
+    for (const Cell& c : s.cells)
+      EXPECT_LT(bmptest::CountIndex(b, c, s.key), c.w * c.h) << "empty cell at " << c.x << "," << c.y;
   }
 }
 
@@ -136,7 +139,8 @@ TEST(Cells, JoinedBlobsMeetTheirNeighboursAndLoneSidesStayClear) {
   for (int colour = 1; colour <= 5; ++colour) {
     for (int f = 0; f < 16; ++f) {
       for (int side = 0; side < 4; ++side) {
-        SCOPED_TRACE("colour " + std::to_string(colour) + " frame " + std::to_string(f) + " side " + std::to_string(side));
+        SCOPED_TRACE("colour " + std::to_string(colour) + " frame " + std::to_string(f) + " side " +
+                     std::to_string(side));
         auto edge = EdgeProfile(b, 32 * f, 32 * (colour - 1), side, key);
         int drawn = 0;
         for (bool e : edge) drawn += e;
@@ -215,7 +219,8 @@ TEST(Cells, TitleFaceCellsJoinTheFigureInBothFrames) {
       const Part parts[2] = {{{256, 32 * v, 80, 32}, eyes[f][0] - 190, eyes[f][1] - 240},
                              {{336, 32 * v, 32, 32}, mouth[f][0] - 190, mouth[f][1] - 240}};
       for (const Part& p : parts) {
-        SCOPED_TRACE("frame " + std::to_string(f) + " cell " + std::to_string(p.cell.x) + "," + std::to_string(p.cell.y));
+        SCOPED_TRACE("frame " + std::to_string(f) + " cell " + std::to_string(p.cell.x) + "," +
+                     std::to_string(p.cell.y));
         EXPECT_EQ(bmptest::CountIndex(b, p.cell, kBlue), 0);
         // The cell's outer ring equals the figure under it, so no seam shows.
         for (int i = 0; i < p.cell.w; ++i) {

@@ -14,7 +14,9 @@ struct Cell {
   int x, y, w, h;
 };
 
-inline std::string GamePicture(int id) { return std::string(ZAVO_GEN_DIR) + "/pictures/" + std::to_string(id) + ".bmp"; }
+inline std::string GamePicture(int id) {
+  return std::string(ZAVO_GEN_DIR) + "/pictures/" + std::to_string(id) + ".bmp";
+}
 
 // Each file is read once for the whole test program.
 inline const Bmp8& Load(int id) {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,15 +153,12 @@ TEST(Viewport, PlayAreaFillsTheLargestAreaOfItsAspectCentred) {
     int whole;  // the sharp factor before the smooth rest
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}, 1},
-      {1280, 960, {0, 0, 1280, 960}, 2},
-      {960, 720, {0, 0, 960, 720}, 1},
-      {1024, 768, {0, 0, 1024, 768}, 1},
+      {640, 480, {0, 0, 640, 480}, 1},       {1280, 960, {0, 0, 1280, 960}, 2},
+      {960, 720, {0, 0, 960, 720}, 1},       {1024, 768, {0, 0, 1024, 768}, 1},
       {1920, 1080, {240, 0, 1440, 1080}, 2},  // wide screen: margins left and right
-      {1000, 700, {33, 0, 933, 700}, 1},
-      {2560, 1440, {320, 0, 1920, 1440}, 3},
+      {1000, 700, {33, 0, 933, 700}, 1},     {2560, 1440, {320, 0, 1920, 1440}, 3},
       {1280, 1024, {0, 32, 1280, 960}, 2},  // tall screen: margins above and below
-      {320, 240, {0, 0, 320, 240}, 1},        // smaller than the play area: shrunk, aspect kept
+      {320, 240, {0, 0, 320, 240}, 1},      // smaller than the play area: shrunk, aspect kept
       {400, 480, {0, 90, 400, 300}, 1},
   };
   for (const Case& c : cases) {
@@ -180,9 +177,9 @@ TEST(Viewport, MousePositionsMapToPlayAreaPixels) {
     int wx, wy, x, y;
   };
   const Case cases[] = {
-      {240, 0, 0, 0},      {242, 2, 0, 0},        {243, 3, 1, 1},   {1679, 1079, 639, 479},
-      {0, 0, 0, 0},        {1919, 1079, 639, 479}, {960, 540, 320, 240}, {250, 1079, 4, 479},
-      {1392, 1023, 512, 454},  // on the quit button of the toolbar
+      {240, 0, 0, 0},         {242, 2, 0, 0},       {243, 3, 1, 1},      {1679, 1079, 639, 479}, {0, 0, 0, 0},
+      {1919, 1079, 639, 479}, {960, 540, 320, 240}, {250, 1079, 4, 479}, {1392, 1023, 512, 454},  // on the quit button
+                                                                                                  // of the toolbar
   };
   for (const Case& c : cases) {
     int x = -1, y = -1;
@@ -213,8 +210,8 @@ TEST_F(Files, NamesAreFoundWithoutRegardToCaseAndBackslashesAreFolders) {
     std::string name, expect;
   };
   const Case cases[] = {
-      {"/DAT2/Title.MID", "/DAT2/Title.MID"},          // exact
-      {"/dat2/title.mid", "/DAT2/Title.MID"},          // folded, every component
+      {"/DAT2/Title.MID", "/DAT2/Title.MID"},  // exact
+      {"/dat2/title.mid", "/DAT2/Title.MID"},  // folded, every component
       {"\\DAT2\\DIRECTX\\DSETUP.DLL", "/DAT2/DirectX/dsetup.dll"},
       {"/DAT2/046.wav", "/DAT2/046.WAV"},
       {"/dat2/missing/New.txt", "/DAT2/missing/New.txt"},  // the rest kept as given

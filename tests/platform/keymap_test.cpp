@@ -13,6 +13,7 @@ TEST(KeyMap, ScancodesBecomeTheVirtualKeysTheGameReads) {
     int vk;
     const char* what;
   };
+  // clang-format off
   const Case cases[] = {
       {4, 0x41, "A"},           {22, 0x53, "S"},          {9, 0x46, "F"},         {10, 0x47, "G"},
       {11, 0x48, "H"},          {5, 0x42, "B"},           {25, 0x56, "V"},        {23, 0x54, "T"},
@@ -25,6 +26,7 @@ TEST(KeyMap, ScancodesBecomeTheVirtualKeysTheGameReads) {
       {224, 0x11, "left Control"}, {228, 0x11, "right Control"}, {58, 0x70, "F1"}, {67, 0x79, "F10"},
       {0, 0, "unknown"},        {57, 0, "Caps Lock"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(plat::detail::SdlVirtualKeyForScancode(c.scancode), c.vk) << c.what;
 }
 

@@ -85,8 +85,8 @@ TEST_F(Messages, SystemInputAndPostsArriveInOrder) {
   plat::headless::KeyDown(plat::kVkEscape, true);  // auto-repeat is a further key-down
   plat::headless::SysKeyDown(plat::kVkF10);
   EXPECT_EQ(Drain(), (std::vector<uint32_t>{plat::kMsgKeyDown, 0x41E, plat::kMsgMouseMove, plat::kMsgLButtonDown,
-                                            plat::kMsgLButtonUp, plat::kMsgKeyUp, plat::kMsgKeyDown,
-                                            plat::kMsgKeyDown, plat::kMsgSysKeyDown}));
+                                            plat::kMsgLButtonUp, plat::kMsgKeyUp, plat::kMsgKeyDown, plat::kMsgKeyDown,
+                                            plat::kMsgSysKeyDown}));
   EXPECT_EQ(gSeen[0].wParam, static_cast<uintptr_t>(plat::kVkReturn));
   EXPECT_EQ(plat::PointParamX(gSeen[2].lParam), 630);
   EXPECT_EQ(plat::PointParamY(gSeen[2].lParam), 470);
@@ -178,7 +178,7 @@ TEST_F(Messages, WindowLongsHoldTheContext) {
   int value = 0;
   EXPECT_EQ(plat::SetWindowLongValue(window_, 0, reinterpret_cast<intptr_t>(&value)), 0);
   EXPECT_EQ(plat::GetWindowLongValue(window_, 0), reinterpret_cast<intptr_t>(&value));
-  EXPECT_EQ(plat::GetWindowLongValue(window_, 1), 0);  // only one extra long
+  EXPECT_EQ(plat::GetWindowLongValue(window_, 1), 0);                 // only one extra long
   EXPECT_FALSE(plat::RegisterWindowClass(kClass, RecordingProc, 0));  // a class name once
   EXPECT_EQ(plat::CreateAppWindow("no such class", "x", 1, 1), 0u);
 }

@@ -145,7 +145,6 @@ TEST_F(EndingTest, WholeEndingRunsThroughTheMachineToTheTitle) {
                                          SCENE_TITLE}));
 }
 
-
 TEST_F(EndingTest, CastNamesFitThePlateAndItsFont) {
   EXPECT_EQ(zavo::cast::CastRollName(0), "CAST");
   for (int32_t row = 0; row < kCastRows; ++row) {

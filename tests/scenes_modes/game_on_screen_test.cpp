@@ -105,7 +105,9 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   ASSERT_TRUE(screen.WaitForFirstScreen(&now, 60000)) << "the title never showed";
   // Player 2's level list: the marker beside row k (levels 1, 3 and 5) of "SELECT LEVEL".
   auto level_list = [](const Picture& p) { return GameScreen::Ink(p, 420, 40, 620, 66) > 100; };
-  auto marker_at = [](const Picture& p, int k) { return GameScreen::Ink(p, 437, 120 + 65 * k, 458, 141 + 65 * k) > 40; };
+  auto marker_at = [](const Picture& p, int k) {
+    return GameScreen::Ink(p, 437, 120 + 65 * k, 458, 141 + 65 * k) > 40;
+  };
   // The name entry on player 2's side: "YOUR NAME?" and three letter places under it; a place
   // not reached yet shows a wide bar on its top row, a letter does not, a blank shows nothing.
   auto overlay_shown = [](const Picture& p) { return GameScreen::Ink(p, 432, 212, 464, 228) > 20; };
@@ -145,7 +147,8 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   ASSERT_TRUE(screen.Press("KP_8", [&](const Picture& p) { return slot_ink(p, 2) < 5; })) << "no blank";
   screen.Keep("name_typed.png");
   // The last letter decided: the row is written and player 2's side shows "press start" again.
-  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return !overlay_shown(p); })) << "the name entry did not end";
+  ASSERT_TRUE(screen.Press("Return", [&](const Picture& p) { return !overlay_shown(p); }))
+      << "the name entry did not end";
   // The quit button of the toolbar.
   screen.Click(512, 455);
   int status = 0;

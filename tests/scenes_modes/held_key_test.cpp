@@ -32,7 +32,7 @@ TEST_F(HeldKeyTest, DropKeyHeldAcrossTheGameEndMovesTheFirstLetterOnTheMenuRepea
   Enter(SCENE_TWO_PLAYER);
   RecordsSetDefault(ctx);
   ctx->records[RANKING_TWO_PLAYER].score[4] = 1000;  // any finished game from level 5 ranks
-  Tap(plat::kVkReturn);  // player 2 joins
+  Tap(plat::kVkReturn);                              // player 2 joins
   ASSERT_EQ(P(1).state, PSTATE_LEVEL_SELECT);
   Tap(kPad2);
   Tap(kPad2);

@@ -2,17 +2,17 @@
 // rounds headless (frames drawn, so the mascot's intro runs as in the game) and the demo's end.
 #include <cstring>
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "demo.h"
 #include "display.h"
 #include "fonts.h"
 #include "frame.h"
-#include "scene_bitmaps.h"
 #include "input.h"
 #include "modes_support.h"
 #include "ranking.h"
+#include "scene_bitmaps.h"
 #include "settings.h"
 #include "two_player.h"
 #include "versus.h"
@@ -70,6 +70,7 @@ TEST_F(MatchModesTest, LevelSelectMovesDecidesAndCancelsByModeAndPlayer) {
     int32_t decided;       // start_pending
     int32_t result;        // of the last call
   };
+  // clang-format off
   const Case cases[] = {
       {"versus steps by one and stops at 4", MODE_VERSUS, 0, {CMD_DOWN, CMD_DOWN, CMD_DOWN, CMD_DOWN, CMD_DOWN},
        CMD_NONE, 4, 0, 1},
@@ -82,6 +83,7 @@ TEST_F(MatchModesTest, LevelSelectMovesDecidesAndCancelsByModeAndPlayer) {
       {"Esc leaves while nobody plays", MODE_VERSUS, 0, {CMD_NONE}, CMD_ESCAPE, 0, 0, 0},
       {"a right click leaves too", MODE_TWO_PLAYER, 1, {CMD_NONE}, CMD_CANCEL, 0, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Enter(c.mode == MODE_VERSUS ? SCENE_VERSUS : SCENE_TWO_PLAYER);
@@ -366,6 +368,7 @@ TEST_F(MatchModesTest, DemoEndsOnlyOnAClickTheFirstJoystickButtonOrReturn) {
     std::function<void()> input;
     bool ends;
   };
+  // clang-format off
   const Case cases[] = {
       {"left click", [this] { plat::headless::MouseButton(plat::kVkLButton, true); Pump(); }, true},
       {"Return held", [this] { Press(plat::kVkReturn); }, true},
@@ -390,6 +393,7 @@ TEST_F(MatchModesTest, DemoEndsOnlyOnAClickTheFirstJoystickButtonOrReturn) {
       {"a stale computer rotation word",
        [this] { ctx->players[0].rotate_command = CMD_ROTATE_CCW; }, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ctx->stage = 2;
@@ -408,7 +412,8 @@ TEST_F(MatchModesTest, DemoEndsOnlyOnAClickTheFirstJoystickButtonOrReturn) {
     // Everything let go before the next case.
     plat::headless::MouseButton(plat::kVkLButton, false);
     plat::headless::MouseButton(plat::kVkRButton, false);
-    for (int vk : {int{plat::kVkReturn}, int{plat::kVkEscape}, int{plat::kVkSpace}, plat::kVkA + 5, plat::kVkNumpad0 + 8})
+    for (int vk :
+         {int{plat::kVkReturn}, int{plat::kVkEscape}, int{plat::kVkSpace}, plat::kVkA + 5, plat::kVkNumpad0 + 8})
       plat::headless::KeyUp(vk);
     Pump();
     plat::headless::SetJoystick(0, false, plat::JoystickCaps{}, plat::JoystickPosition{});

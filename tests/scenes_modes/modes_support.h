@@ -13,9 +13,9 @@
 #include "engine.h"
 #include "engine_hooks.h"
 #include "field_draw.h"
+#include "headless_keys.h"
 #include "scene_machine.h"
 #include "scenes.h"
-#include "headless_keys.h"
 #include "shell_support.h"
 
 namespace modestest {

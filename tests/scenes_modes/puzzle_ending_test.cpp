@@ -35,8 +35,8 @@ std::string Show(const Snapshot& s) {
 }
 
 Snapshot Now() {
-  return {g_strip_x,       g_walker_x[0],     g_walker_x[1],     g_walker_x[2], g_walker_run[0], g_walker_run[1],
-          g_walker_frame[0], g_walker_frame[1], g_roll_line, g_roll_scroll};
+  return {g_strip_x,       g_walker_x[0],     g_walker_x[1],     g_walker_x[2], g_walker_run[0],
+          g_walker_run[1], g_walker_frame[0], g_walker_frame[1], g_roll_line,   g_roll_scroll};
 }
 
 TEST_F(PuzzleEndingTest, TimelineTickByTick) {
@@ -62,12 +62,9 @@ TEST_F(PuzzleEndingTest, TimelineTickByTick) {
     Snapshot want;
   };
   const Mark marks[] = {
-      {3, {639, 528, 570, 600, 0, 0, 0, 0, 0, 1}},
-      {600, {440, 428, 495, 534, 0, 0, 1, 1, 8, 8}},
-      {1487, {145, 280, 384, 435, 1, 0, 1, 1, 20, 15}},
-      {1563, {119, 268, 346, 426, 1, 1, 0, 1, 21, 17}},
-      {1603, {106, 261, 326, 406, 0, 1, 0, 0, 22, 6}},
-      {1920, {0, 208, 286, 337, 0, 0, 0, 0, 26, 16}},
+      {3, {639, 528, 570, 600, 0, 0, 0, 0, 0, 1}},      {600, {440, 428, 495, 534, 0, 0, 1, 1, 8, 8}},
+      {1487, {145, 280, 384, 435, 1, 0, 1, 1, 20, 15}}, {1563, {119, 268, 346, 426, 1, 1, 0, 1, 21, 17}},
+      {1603, {106, 261, 326, 406, 0, 1, 0, 0, 22, 6}},  {1920, {0, 208, 286, 337, 0, 0, 0, 0, 26, 16}},
       {3168, {224, 0, 86, 140, 0, 0, 0, 0, 44, 0}},
   };
   std::vector<std::string> got, want;
@@ -111,7 +108,8 @@ TEST_F(PuzzleEndingTest, StripWrapsAndWalkersAreClippedToTheWindow) {
     ScenePuzzleEndingDraw(ctx);
     for (int32_t k : {0, 1, 200, 415, 527 - sx, 528 - sx, 639 - sx, 640 - sx}) {
       if (k < 0 || k >= 416) continue;
-      for (int32_t y : {0, 191}) EXPECT_EQ(PixelAt(spSurfBack, 112 + k, 52 + y), BitmapPixel(2075, (sx + k) % 640, y)) << k;
+      for (int32_t y : {0, 191})
+        EXPECT_EQ(PixelAt(spSurfBack, 112 + k, 52 + y), BitmapPixel(2075, (sx + k) % 640, y)) << k;
     }
     EXPECT_EQ(PixelAt(spSurfBack, 111, 100), BitmapPixel(2076, 111, 80)) << "left of the window: the picture";
     EXPECT_EQ(PixelAt(spSurfBack, 528, 100), BitmapPixel(2076, 528, 80)) << "right of the window";
@@ -124,12 +122,12 @@ TEST_F(PuzzleEndingTest, StripWrapsAndWalkersAreClippedToTheWindow) {
     bool shown;
   };
   const Case cases[] = {
-      {0, 100, 64, 0, 64, 120, 244, true},    // A, 12 columns cut on the left
-      {0, 480, 64, 0, 64, 120, 244, true},    // A, 16 columns cut on the right
-      {0, 48, 64, 0, 64, 120, 244, false},    // A wholly left: 112 - 64 is not below x
-      {1, 81, 0, 134, 32, 40, 240, true},     // B, one column left
-      {1, 528, 0, 134, 32, 40, 240, false},   // B at the right edge
-      {2, 500, 64, 134, 32, 48, 244, true},   // C
+      {0, 100, 64, 0, 64, 120, 244, true},   // A, 12 columns cut on the left
+      {0, 480, 64, 0, 64, 120, 244, true},   // A, 16 columns cut on the right
+      {0, 48, 64, 0, 64, 120, 244, false},   // A wholly left: 112 - 64 is not below x
+      {1, 81, 0, 134, 32, 40, 240, true},    // B, one column left
+      {1, 528, 0, 134, 32, 40, 240, false},  // B at the right edge
+      {2, 500, 64, 134, 32, 48, 244, true},  // C
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("walker " + std::to_string(c.walker) + " at " + std::to_string(c.x));

@@ -79,6 +79,7 @@ TEST_F(RankingTest, NameEntryLettersRingBackAndFinish) {
     int32_t cursor;
     bool complete;
   };
+  // clang-format off
   const Case cases[] = {
       {"up on A gives the blank", MODE_STORY, {CMD_UP}, {26, 0, 0}, 0, false},
       {"down on the blank gives A", MODE_STORY, {CMD_UP, CMD_DOWN}, {0, 0, 0}, 0, false},
@@ -91,6 +92,7 @@ TEST_F(RankingTest, NameEntryLettersRingBackAndFinish) {
       {"three decides finish", MODE_TWO_PLAYER, {CMD_UP, CMD_DECIDE, CMD_DOWN, CMD_DECIDE, CMD_UP, CMD_UP, CMD_DECIDE},
        {26, 1, 25}, 2, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordsSetDefault(ctx);
@@ -232,16 +234,16 @@ TEST_F(RankingTest, TablesAreDrawnRowByRowWithDigitsAndCaptions) {
     const plat::Rect r{x, y, x + 1, y + 1};
     plat::FillRect(spSurfSprites, &r, v);
   };
-  mark(64 + 5, 64 + 5, 40);     // C
+  mark(64 + 5, 64 + 5, 40);       // C
   mark(16 * 1 + 3, 129 + 3, 41);  // 1
   mark(16 * 5 + 3, 129 + 3, 45);  // 5
-  mark(10, 32 + 10, 50);        // two-player caption
+  mark(10, 32 + 10, 50);          // two-player caption
   FillSurface(spSurfBackground, 3);
   RankingDrawTable(ctx, spSurfBackground, RANKING_TWO_PLAYER);
   EXPECT_EQ(PixelAt(spSurfBackground, 96 + 5, 150 + 5), 40);
-  EXPECT_EQ(PixelAt(spSurfBackground, 260 + 3, 150 + 3), 41);      // first of "123456789"
+  EXPECT_EQ(PixelAt(spSurfBackground, 260 + 3, 150 + 3), 41);       // first of "123456789"
   EXPECT_EQ(PixelAt(spSurfBackground, 260 + 16 * 4 + 3, 153), 45);  // its fifth digit
-  EXPECT_EQ(PixelAt(spSurfBackground, 476 + 3, 153), 41);          // "1234" of "12345"
+  EXPECT_EQ(PixelAt(spSurfBackground, 476 + 3, 153), 41);           // "1234" of "12345"
   EXPECT_EQ(PixelAt(spSurfBackground, 192 + 10, 380 + 10), 50);
 }
 
@@ -284,7 +286,6 @@ TEST_F(RankingTest, OverlayStandsOnThePlayersOwnFieldInEachMode) {
     EXPECT_TRUE(any(c.x0 + 112, 244, 32, 16));
   }
 }
-
 
 TEST_F(RankingTest, LessonEndRankLeadsThroughTheNameEntrySceneToTheTitle) {
   ctx->game_mode = MODE_STORY;

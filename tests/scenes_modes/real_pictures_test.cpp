@@ -89,8 +89,8 @@ TEST_F(RealPicturesTest, CastAndStaffRolls) {
   g_bounce_y = 200;
   Shot("cast_19");
 
-  ASSERT_TRUE(Plan(SCENE_STAFF_ROLL, 2072, {{&spSurfBackground, 2072, 64, 112, 513, 209, 0, 0},
-                                            {&spSurfFontLarge, 2073, 0, 0, 0, 0, 0, 0}},
+  ASSERT_TRUE(Plan(SCENE_STAFF_ROLL, 2072,
+                   {{&spSurfBackground, 2072, 64, 112, 513, 209, 0, 0}, {&spSurfFontLarge, 2073, 0, 0, 0, 0, 0, 0}},
                    {&spSurfFontLarge, &spSurfScenery}));
   SceneStaffRollInit(ctx);
   g_roll_line = 9;

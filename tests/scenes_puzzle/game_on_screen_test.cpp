@@ -121,7 +121,8 @@ TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
   // Puzzle 1: four pairs, each turned with its child to the left and put in columns 1 and 2,
   // then pushed down; the next pair comes once the last has settled.
   for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(screen.Press("a", [&](const Picture& p) { return high(p, 1) && high(p, 2); })) << "pair " << i << " not turned";
+    ASSERT_TRUE(screen.Press("a", [&](const Picture& p) { return high(p, 1) && high(p, 2); }))
+        << "pair " << i << " not turned";
     ASSERT_TRUE(screen.Press("KP_4", [&](const Picture& p) { return high(p, 0) && high(p, 1) && !high(p, 2); }))
         << "pair " << i << " not moved";
     ASSERT_TRUE(screen.Hold("KP_2", [&](const Picture& p) { return !high(p, 0) && !high(p, 1); }))

@@ -34,7 +34,8 @@ uint8_t At(plat::Surface* s, int32_t x, int32_t y) {
 void Fill(plat::Surface* s, uint8_t v) {
   plat::SurfaceLock lock;
   ASSERT_EQ(plat::LockSurface(s, &lock), plat::DisplayResult::Ok);
-  for (int32_t y = 0; y < lock.height; ++y) std::memset(lock.pixels + y * lock.pitch, v, static_cast<size_t>(lock.width));
+  for (int32_t y = 0; y < lock.height; ++y)
+    std::memset(lock.pixels + y * lock.pitch, v, static_cast<size_t>(lock.width));
   plat::UnlockSurface(s);
 }
 
@@ -53,7 +54,8 @@ TEST(HintDraw, HintLineIsBlackOnWhiteInItsBand) {
   ASSERT_EQ(AppZAVOInitDirectDraw(ctx), 1);
   // Black at 0, white at 255, greys between: the text may use only the two ends.
   plat::PaletteEntry pal[256];
-  for (int i = 0; i < 256; ++i) pal[i] = plat::PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2 + 40), 90, 0};
+  for (int i = 0; i < 256; ++i)
+    pal[i] = plat::PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2 + 40), 90, 0};
   pal[0] = {0, 0, 0, 0};
   pal[255] = {255, 255, 255, 0};
   ASSERT_EQ(plat::SetPaletteEntries(spDDPalette, 0, 256, pal), plat::DisplayResult::Ok);

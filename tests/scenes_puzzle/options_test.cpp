@@ -94,12 +94,12 @@ TEST_F(OptionsTest, EveryValueStepsAndWrapsBothWays) {
     int32_t start, left, right;
   };
   const Case cases[] = {
-      {0, &OptionBlock::com_level, 0, 3, 1},  {0, &OptionBlock::com_level, 3, 2, 0},
-      {1, &OptionBlock::reverse, 0, 1, 1},    {2, &OptionBlock::use_10key, 1, 0, 0},
+      {0, &OptionBlock::com_level, 0, 3, 1},     {0, &OptionBlock::com_level, 3, 2, 0},
+      {1, &OptionBlock::reverse, 0, 1, 1},       {2, &OptionBlock::use_10key, 1, 0, 0},
       {3, &OptionBlock::mouse_control, 0, 3, 1}, {3, &OptionBlock::mouse_control, 3, 2, 0},
-      {4, &OptionBlock::bgm_on, 1, 0, 0},     {5, &OptionBlock::sound_on, 0, 1, 1},
-      {6, &OptionBlock::bgm_test, 0, 19, 1},  {6, &OptionBlock::bgm_test, 19, 18, 0},
-      {7, &OptionBlock::sound_test, 0, 67, 1}, {7, &OptionBlock::sound_test, 67, 66, 0},
+      {4, &OptionBlock::bgm_on, 1, 0, 0},        {5, &OptionBlock::sound_on, 0, 1, 1},
+      {6, &OptionBlock::bgm_test, 0, 19, 1},     {6, &OptionBlock::bgm_test, 19, 18, 0},
+      {7, &OptionBlock::sound_test, 0, 67, 1},   {7, &OptionBlock::sound_test, 67, 66, 0},
   };
   for (const Case& c : cases) {
     ctx->menu_cursor = ctx->menu_cursor_prev = c.item;
@@ -265,8 +265,8 @@ TEST_F(OptionsTest, PointerPicksTheValueUnderIt) {
   };
   // Value rectangles start at the value's x and cover its text, y + 20 to y + 36 on screen.
   const Case cases[] = {
-      {336, 52, 0},  {400, 67, 0}, {335, 52, -1}, {336 + 16 * 6 - 1, 52, 0}, {336 + 16 * 6, 52, -1},
-      {176, 356, 9}, {160, 388, 10}, {350, 244, 6},
+      {336, 52, 0},           {400, 67, 0},  {335, 52, -1},  {336 + 16 * 6 - 1, 52, 0},
+      {336 + 16 * 6, 52, -1}, {176, 356, 9}, {160, 388, 10}, {350, 244, 6},
   };
   for (const Case& c : cases) {
     ctx->menu_cursor = -1;

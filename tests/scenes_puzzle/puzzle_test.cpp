@@ -91,9 +91,11 @@ TEST(PuzzleTables, FormatsAndTheStartSettleList) {
 }
 
 TEST(PuzzleTables, HintsFitAndConvertToBig5) {
+  // clang-format off
   const std::pair<int32_t, const char*> given[] = {
       {0, "簡單的「４＋４＝８」。"}, {1, "要記得２連鎖和同時消滅是不一樣的。"}, {10, "沒有。"},
       {27, "把兩端的討厭鬼Ｚａｖｏ消滅。"}, {49, "由左起０３５６１０。最後在左端點火。"}};
+  // clang-format on
   for (const auto& [n, text] : given) EXPECT_STREQ(g_puzzle_hints[n], text);
   // The last hint reads the column heights from the left; the left end is the one to light.
   int32_t heights[kFieldColumns] = {};
@@ -123,11 +125,11 @@ TEST(PuzzleTables, HintsFitAndConvertToBig5) {
 // The goals as the puzzle course was written: kind and value of every puzzle, ten a row.
 TEST(PuzzleTables, GoalsAreTheCourseTable) {
   const int32_t course[kPuzzleCount][2] = {
-      {1, 8}, {0, 2}, {0, 3}, {2, 1}, {2, 1}, {0, 2}, {0, 4}, {1, 23}, {3, 0}, {2, 1},    // 1-10
-      {2, 2}, {0, 3}, {0, 5}, {2, 1}, {1, 30}, {2, 1}, {2, 5}, {0, 18}, {2, 3}, {2, 1},   // 11-20
-      {2, 2}, {2, 1}, {3, 0}, {0, 2}, {0, 6}, {2, 2}, {0, 4}, {0, 3}, {1, 20}, {1, 24},   // 21-30
-      {1, 32}, {2, 2}, {2, 2}, {2, 2}, {0, 7}, {0, 7}, {0, 5}, {2, 3}, {0, 8}, {0, 3},    // 31-40
-      {2, 2}, {0, 2}, {3, 0}, {3, 0}, {2, 1}, {3, 0}, {3, 0}, {1, 25}, {1, 50}, {0, 4},   // 41-50
+      {1, 8},  {0, 2}, {0, 3}, {2, 1}, {2, 1},  {0, 2}, {0, 4}, {1, 23}, {3, 0},  {2, 1},   // 1-10
+      {2, 2},  {0, 3}, {0, 5}, {2, 1}, {1, 30}, {2, 1}, {2, 5}, {0, 18}, {2, 3},  {2, 1},   // 11-20
+      {2, 2},  {2, 1}, {3, 0}, {0, 2}, {0, 6},  {2, 2}, {0, 4}, {0, 3},  {1, 20}, {1, 24},  // 21-30
+      {1, 32}, {2, 2}, {2, 2}, {2, 2}, {0, 7},  {0, 7}, {0, 5}, {2, 3},  {0, 8},  {0, 3},   // 31-40
+      {2, 2},  {0, 2}, {3, 0}, {3, 0}, {2, 1},  {3, 0}, {3, 0}, {1, 25}, {1, 50}, {0, 4},   // 41-50
   };
   // Puzzle 18 asks for 14 links, not 18: a field that sets off 18 with its last pair needs
   // 72 blobs where, without the hidden row and with the spawn cell free, 73 cells are reachable.
@@ -379,8 +381,8 @@ TEST_F(PuzzleTest, SelectOffersOnlyWhatTheProgressAllows) {
     int32_t pointer_right_edge;
   };
   const Case cases[] = {
-      {-1, 0, 0, 0}, {0, 1, 1, 1}, {10, 11, 11, 11}, {48, 49, 49, 49}, {49, 49, 49, 49},
-      {-7, 0, 0, 0}, {900, 49, 49, 49},  // damaged stored values are taken as the nearest sound ones
+      {-1, 0, 0, 0},    {0, 1, 1, 1},  {10, 11, 11, 11},  {48, 49, 49, 49},
+      {49, 49, 49, 49}, {-7, 0, 0, 0}, {900, 49, 49, 49},  // damaged stored values are taken as the nearest sound ones
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("best " + std::to_string(c.best));

@@ -63,7 +63,7 @@ int32_t SceneTest::Press(int vk, int32_t (*run)(GameContext*)) {
 }
 
 int32_t SceneTest::Click(int32_t menu_command, int32_t (*run)(GameContext*)) {
-  const int vk = menu_command == CMD_DECIDE ? plat::kVkLButton
+  const int vk = menu_command == CMD_DECIDE   ? plat::kVkLButton
                  : menu_command == CMD_CANCEL ? plat::kVkRButton
                                               : plat::kVkEscape;
   if (vk == plat::kVkEscape) {

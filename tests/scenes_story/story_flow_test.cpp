@@ -20,8 +20,11 @@ TEST_F(StoryTest, CourseSelectCursorStagesSoundsAndLeaving) {
     int32_t cursor, stage;
     bool sound;
   };
-  const Move moves[] = {{plat::kVkRight, 2, 6, true}, {plat::kVkRight, 2, 6, false}, {plat::kVkLeft, 1, 3, true},
-                        {plat::kVkLeft, 0, 0, true},  {plat::kVkLeft, 0, 0, false}};
+  const Move moves[] = {{plat::kVkRight, 2, 6, true},
+                        {plat::kVkRight, 2, 6, false},
+                        {plat::kVkLeft, 1, 3, true},
+                        {plat::kVkLeft, 0, 0, true},
+                        {plat::kVkLeft, 0, 0, false}};
   for (const Move& m : moves) {
     ctx->sfx_global_bits = 0;
     Press(m.vk);
@@ -76,7 +79,7 @@ TEST_F(StoryTest, CourseSelectPointerPicksThePanelUnderIt) {
     int x, y;
     int32_t cursor;
   };
-  const Hit hits[] = {{64, 148, 0}, {223, 259, 0}, {224, 200, 0}, {240, 148, 1}, {575, 259, 2},
+  const Hit hits[] = {{64, 148, 0},  {223, 259, 0}, {224, 200, 0}, {240, 148, 1}, {575, 259, 2},
                       {576, 200, 2}, {300, 260, 2}, {300, 147, 2}, {100, 200, 0}};
   for (const Hit& h : hits) {
     plat::headless::MouseMove(h.x, h.y);
@@ -90,8 +93,11 @@ TEST_F(StoryTest, StageIntroShowsOnlyTheOpponentsThatBelongAndTimesItsSounds) {
     int32_t stage;
     bool shown[3];
   };
-  const Case cases[] = {{0, {false, true, true}}, {2, {true, true, false}}, {3, {false, true, true}},
-                        {7, {true, true, true}},  {15, {true, true, false}}};
+  const Case cases[] = {{0, {false, true, true}},
+                        {2, {true, true, false}},
+                        {3, {false, true, true}},
+                        {7, {true, true, true}},
+                        {15, {true, true, false}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     ctx->stage = c.stage;

@@ -47,8 +47,7 @@ TEST(TalkScripts, TheBuilderRefusesADialogueLongerThanItsScript) {
   // Each line takes three entries; with the two opening stills, the closing pause and the end
   // mark, 20 of the longest lines fit in 64 entries and a 21st is refused.
   std::vector<zavo::story::TalkLine> lines;
-  for (int32_t k = 0; k < 30; ++k)
-    lines.push_back({k % 2, "呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼"});
+  for (int32_t k = 0; k < 30; ++k) lines.push_back({k % 2, "呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼呼"});
   const zavo::story::TalkText fits{lines.data(), 20};
   EXPECT_STREQ(TalkScriptBuildCheck(0, fits), "");
   for (int32_t count : {21, 30}) {
@@ -92,8 +91,8 @@ TEST(TalkScripts, LoadingSumsDelaysStoresBalloonsAsKindThreeAndMendsBadEntries) 
   static int32_t kMany[1 + 7 * 12] = {12};
   static const int32_t kBalloon[] = {10, 1, 1, 0, 0, 0, 0, 5, -1};
   const TalkScriptEntry script[] = {
-      {0, 0, kStill}, {0, 4, kStill}, {3, 1, kTwo}, {2, 9, kBalloon}, {-5, 5, kTwo},
-      {1, 2, kNone},  {1, 6, kMany}, {2, 3, kBalloon}, {-1, 0, nullptr},
+      {0, 0, kStill}, {0, 4, kStill}, {3, 1, kTwo},     {2, 9, kBalloon}, {-5, 5, kTwo},
+      {1, 2, kNone},  {1, 6, kMany},  {2, 3, kBalloon}, {-1, 0, nullptr},
   };
   TalkEvent ev[kTalkEventCount] = {};
   EXPECT_EQ(TalkLoadEntries(ev, script), 9);
@@ -168,11 +167,12 @@ TEST_F(TalkTest, ABalloonIsBuiltFromTilesAndGlyphsRowByRowAndVanishesAfterItsDur
   EXPECT_EQ(ctx->anims[3].rect[0].bottom, 96);
   EXPECT_EQ(ctx->anims[3].pos[0].x, 100);
   EXPECT_EQ(ctx->anims[3].rect[1].right, 0);
-  for (int32_t n = 0; n < 12; ++n) EXPECT_EQ(PixelAt(spSurfPicture, 8 + 32 * (n % 6) + 5, 16 + 32 * (n / 6) + 5), 20 + n);
-  EXPECT_EQ(PixelAt(spSurfPicture, 8 + 5, 80 + 5), 3);             // glyph 12 fell under the bottom edge
-  EXPECT_EQ(PixelAt(spSurfPicture, 8 + 16 * 3 + 5, 80 + 5), 5);    // the tail replaces the edge tile there
-  EXPECT_EQ(PixelAt(spSurfPicture, 8 + 16 * 3 + 5, 5), 2);         // the top edge keeps its tile
-  EXPECT_EQ(PixelAt(spSurfPicture, 210, 10), 99);                  // nothing outside the balloon
+  for (int32_t n = 0; n < 12; ++n)
+    EXPECT_EQ(PixelAt(spSurfPicture, 8 + 32 * (n % 6) + 5, 16 + 32 * (n / 6) + 5), 20 + n);
+  EXPECT_EQ(PixelAt(spSurfPicture, 8 + 5, 80 + 5), 3);           // glyph 12 fell under the bottom edge
+  EXPECT_EQ(PixelAt(spSurfPicture, 8 + 16 * 3 + 5, 80 + 5), 5);  // the tail replaces the edge tile there
+  EXPECT_EQ(PixelAt(spSurfPicture, 8 + 16 * 3 + 5, 5), 2);       // the top edge keeps its tile
+  EXPECT_EQ(PixelAt(spSurfPicture, 210, 10), 99);                // nothing outside the balloon
   // Record 3 holds its balloon for its duration, then shows nothing and stays so.
   int32_t frames[60];
   for (int32_t i = 0; i < 60; ++i) {
@@ -294,8 +294,10 @@ TEST_F(StoryTest, PortraitPanelShowsItsSetAndTheResultPictureFollowsTheRound) {
     int32_t lo, hi;
     int32_t set;
   };
-  const Case cases[] = {{100, 3, 1, 15, 15, PORTRAIT_DANGER}, {2, 100, 0, 15, 15, PORTRAIT_VERSUS_LOST},
-                        {4, 2, 1, 0, 14, PORTRAIT_DANGER},     {1, 5, 0, 16, 16, PORTRAIT_VERSUS_LOST}};
+  const Case cases[] = {{100, 3, 1, 15, 15, PORTRAIT_DANGER},
+                        {2, 100, 0, 15, 15, PORTRAIT_VERSUS_LOST},
+                        {4, 2, 1, 0, 14, PORTRAIT_DANGER},
+                        {1, 5, 0, 16, 16, PORTRAIT_VERSUS_LOST}};
   for (const Case& c : cases) {
     ctx->players[0].wins = c.wins1;
     ctx->players[1].wins = c.wins2;

@@ -1,18 +1,18 @@
 // The program's entry, window procedure and main loop: start-up and its failure path, the
 // single instance, pause and the give-up prompt, minimise and restore, pointer and clicks,
 // key releases, messages before the context is bound, and the rules of one loop pass.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "platform/headless_sound.h"
 #include "platform/headless_display.h"
+#include "platform/headless_sound.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/window.h"
@@ -40,8 +40,7 @@ class AppTest : public ShellTest {
   void MoveTo(int x, int y) { Send(plat::kMsgMouseMove, 0, plat::MakePointParam(x, y)); }
   void DrainQueue() {
     plat::Message m;
-    while (plat::PeekAppMessage(&m, true)) {
-    }
+    while (plat::PeekAppMessage(&m, true)) {}
   }
 };
 
@@ -55,8 +54,7 @@ class StartUpTest : public ShellTest {
     AppZAVOTermDirectDraw(ctx);
     plat::DestroyAppWindow(ctx->hwnd);
     plat::Message m;
-    while (plat::PeekAppMessage(&m, true)) {
-    }
+    while (plat::PeekAppMessage(&m, true)) {}
     AppResetForTests();
     class_name_ = "ZAVO test " + std::to_string(::getpid());
     g_app_class_name = class_name_.c_str();

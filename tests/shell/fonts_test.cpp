@@ -36,8 +36,8 @@ class FontTest : public ShellTest {
     for (char c : text) cells.push_back(FontCellOf(static_cast<uint8_t>(c)));
     return cells;
   }
-  static std::vector<int32_t> CellsAlong(plat::Surface* s, int32_t id, int32_t h, int32_t row_y, int32_t x,
-                                         int32_t y, size_t n) {
+  static std::vector<int32_t> CellsAlong(plat::Surface* s, int32_t id, int32_t h, int32_t row_y, int32_t x, int32_t y,
+                                         size_t n) {
     std::vector<int32_t> cells;
     for (size_t i = 0; i < n; ++i) cells.push_back(CellAt(s, id, 16, h, row_y, x + 16 * static_cast<int32_t>(i), y));
     return cells;
@@ -49,9 +49,9 @@ TEST_F(FontTest, GlyphCellsOfTheSixteenPixelFonts) {
     char c;
     int32_t cell;
   };
-  for (const Case k : {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'Z', 35}, Case{'[', 36}, Case{':', 37},
-                       Case{'.', 38}, Case{'?', 39}, Case{' ', -1}, Case{'a', -1}, Case{'-', -1},
-                       Case{static_cast<char>(0xB0), -1}}) {
+  for (const Case k :
+       {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'Z', 35}, Case{'[', 36}, Case{':', 37}, Case{'.', 38},
+        Case{'?', 39}, Case{' ', -1}, Case{'a', -1}, Case{'-', -1}, Case{static_cast<char>(0xB0), -1}}) {
     EXPECT_EQ(FontCellOf(static_cast<uint8_t>(k.c)), k.cell) << k.c;
   }
 }
@@ -128,8 +128,8 @@ TEST_F(FontTest, StartPromptBlinksBySevenHundredMilliseconds) {
     bool drawn;
     uint32_t stamp_after;
   };
-  for (const Case c : {Case{0, true, stamp}, Case{699, true, stamp}, Case{700, false, stamp},
-                       Case{1399, false, stamp}, Case{1400, false, stamp + 1400}, Case{1400, true, stamp + 1400}}) {
+  for (const Case c : {Case{0, true, stamp}, Case{699, true, stamp}, Case{700, false, stamp}, Case{1399, false, stamp},
+                       Case{1400, false, stamp + 1400}, Case{1400, true, stamp + 1400}}) {
     SCOPED_TRACE(c.after);
     plat::headless::SetTickCount(stamp + c.after);
     SurfaceClear(ctx, spSurfBack);

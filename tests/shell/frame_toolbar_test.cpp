@@ -51,28 +51,28 @@ TEST_F(FrameTest, ToolbarRowOfEveryScene) {
           min = BUTTON_MINIMISE, quit = BUTTON_QUIT;
   const std::vector<std::vector<B>> expected = {
       {},
-      {none, none, min, quit},        // 1 title
-      {none, title, min, quit},       // 2 main menu
-      {none, none, min, quit},        // 3 demo (default row)
-      {pause, title, min, quit},      // 4 story
-      {give_up, title, min, quit},    // 5 puzzle play
-      {none, title, min, quit},       // 6 course select
-      {none, none, min, quit},        // 7 stage intro
-      {none, none, min, quit},        // 8 talk
-      {none, none, min, quit},        // 9 ranking (default)
-      {none, none, min, quit},        // 10 continue
-      {none, title, min, quit},       // 11 puzzle select
-      {none, none, min, quit},        // 12 (default)
-      {none, none, min, quit},        // 13
-      {none, none, min, quit},        // 14
-      {none, none, min, quit},        // 15
-      {none, none, min, quit},        // 16
-      {none, none, min, quit},        // 17
-      {pause, title, min, quit},      // 18 versus
-      {pause, title, min, quit},      // 19 two-player
-      {none, title, min, quit},       // 20 puzzle hint
-      {none, none, min, quit},        // 21 options
-      {none, none, min, quit},        // 22 (default)
+      {none, none, min, quit},      // 1 title
+      {none, title, min, quit},     // 2 main menu
+      {none, none, min, quit},      // 3 demo (default row)
+      {pause, title, min, quit},    // 4 story
+      {give_up, title, min, quit},  // 5 puzzle play
+      {none, title, min, quit},     // 6 course select
+      {none, none, min, quit},      // 7 stage intro
+      {none, none, min, quit},      // 8 talk
+      {none, none, min, quit},      // 9 ranking (default)
+      {none, none, min, quit},      // 10 continue
+      {none, title, min, quit},     // 11 puzzle select
+      {none, none, min, quit},      // 12 (default)
+      {none, none, min, quit},      // 13
+      {none, none, min, quit},      // 14
+      {none, none, min, quit},      // 15
+      {none, none, min, quit},      // 16
+      {none, none, min, quit},      // 17
+      {pause, title, min, quit},    // 18 versus
+      {pause, title, min, quit},    // 19 two-player
+      {none, title, min, quit},     // 20 puzzle hint
+      {none, none, min, quit},      // 21 options
+      {none, none, min, quit},      // 22 (default)
   };
   for (int32_t scene = 1; scene <= kSceneCount; ++scene) {
     const ToolbarRow& row = ToolbarRowFor(scene);
@@ -86,8 +86,8 @@ TEST_F(FrameTest, SlotHitTestEdgesAndEmptySlots) {
     int32_t x, y, hover;
   };
   const Case cases[] = {
-      {288, 440, 2}, {351, 469, 2}, {352, 440, 0}, {287, 440, 0}, {288, 470, 0}, {288, 439, 0},
-      {384, 455, 3}, {543, 455, 4}, {544, 455, 0}, {200, 455, 0},  // slot 1 is empty
+      {288, 440, 2}, {351, 469, 2}, {352, 440, 0}, {287, 440, 0}, {288, 470, 0},
+      {288, 439, 0}, {384, 455, 3}, {543, 455, 4}, {544, 455, 0}, {200, 455, 0},  // slot 1 is empty
   };
   for (const Case& c : cases) {
     ctx->mouse_pos[0] = c.x;

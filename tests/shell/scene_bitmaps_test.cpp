@@ -28,8 +28,8 @@ class PlanTest : public ShellTest {
     return static_cast<int32_t>(low);
   }
   std::vector<plat::Surface*> AllSurfaces() {
-    return {spSurfCursor,  spSurfToolbar, spSurfBackground, spSurfScenery,   spSurfPicture, spSurfSprites,
-            spSurfDigits,  spSurfFont,    spSurfFontLarge,  spSurfMascot,    spSurfExtra};
+    return {spSurfCursor, spSurfToolbar, spSurfBackground, spSurfScenery, spSurfPicture, spSurfSprites,
+            spSurfDigits, spSurfFont,    spSurfFontLarge,  spSurfMascot,  spSurfExtra};
   }
 };
 
@@ -79,9 +79,9 @@ TEST_F(PlanTest, MatchAndTalkPicturesFollowTheStage) {
     int32_t scene, stage, picture;
   };
   const Case cases[] = {
-      {SCENE_STORY, 0, 3003}, {SCENE_STORY, 2, 3003},  {SCENE_STORY, 3, 3000},  {SCENE_STORY, 10, 3000},
-      {SCENE_STORY, 11, 3001}, {SCENE_STORY, 15, 3001}, {SCENE_TALK, 0, 2025},   {SCENE_TALK, 10, 2025},
-      {SCENE_TALK, 11, 2027},  {SCENE_TALK, 14, 2027},  {SCENE_TALK, 15, 2026},  {SCENE_VERSUS, 0, 3002},
+      {SCENE_STORY, 0, 3003},      {SCENE_STORY, 2, 3003},  {SCENE_STORY, 3, 3000}, {SCENE_STORY, 10, 3000},
+      {SCENE_STORY, 11, 3001},     {SCENE_STORY, 15, 3001}, {SCENE_TALK, 0, 2025},  {SCENE_TALK, 10, 2025},
+      {SCENE_TALK, 11, 2027},      {SCENE_TALK, 14, 2027},  {SCENE_TALK, 15, 2026}, {SCENE_VERSUS, 0, 3002},
       {SCENE_TWO_PLAYER, 0, 3003},
   };
   for (const Case& c : cases) {
@@ -147,6 +147,7 @@ TEST_F(PlanTest, ColourKeysOfTheScenes) {
     plat::Surface** surface;
     int32_t key;
   };
+  // clang-format off
   const Case cases[] = {
       {SCENE_TITLE, &spSurfScenery, kIndexBlue},      {SCENE_DEMO, &spSurfSprites, kIndexCyan},
       {SCENE_PUZZLE_SELECT, &spSurfFontLarge, kIndexWhite}, {SCENE_PUZZLE_HINT, &spSurfFontLarge, 0},
@@ -154,6 +155,7 @@ TEST_F(PlanTest, ColourKeysOfTheScenes) {
       // The puzzle ending draws its scenery keyed: it sets that key itself.
       {SCENE_PUZZLE_ENDING, &spSurfScenery, kIndexBlue},
   };
+  // clang-format on
   for (const Case& c : cases) {
     plat::ClearColourKey(*c.surface);
     Load(c.scene, 0);

@@ -91,36 +91,19 @@ struct LeaveCase {
 };
 
 const LeaveCase kLeaveCases[] = {
-    {1, 2, 0, 0, 0, 2, 0, "bcf"},
-    {1, 9, 0, 0, 0, 9, 0, "bcf"},
-    {2, 18, 0, 0, 0, 18, 0, "bc"},
-    {3, 0, 7, 0, 0, 1, 7, "bpdscf"},
-    {3, 2, 7, 0, 0, 1, 7, "bpdscf"},  // the demo always returns to the title
-    {4, 7, 0, 0, 0, 7, 1, "bpdscflx"},
-    {4, 7, 2, 0, 0, 12, 3, "bpdscflx"},   // the third lesson won: the lesson end
-    {4, 7, 9, 0, 0, 7, 10, "bpdscflx"},
-    {4, 7, 15, 0, 0, 13, 16, "bpdscflx"},  // the last stage won: the endings
-    {4, 10, 5, 0, 0, 10, 5, "bpdscflx"},   // lost: continue, same stage
-    {4, 1, 5, 0, 0, 1, 5, "bpdscflx"},     // the title button: no increment
-    {5, 20, 0, 49, 0, 20, 0, "bdscflm"},
-    {5, 20, 0, 50, 0, 17, 0, "bdscflm"},
-    {6, 7, 0, 0, 0, 7, 0, "bc"},
-    {7, 0, 4, 0, 0, 8, 4, "bspl"},
-    {8, 0, 4, 0, 0, 4, 4, "bcpdsl"},
-    {9, 3, 0, 0, 0, 3, 0, "bcs"},
+    {1, 2, 0, 0, 0, 2, 0, "bcf"},        {1, 9, 0, 0, 0, 9, 0, "bcf"},         {2, 18, 0, 0, 0, 18, 0, "bc"},
+    {3, 0, 7, 0, 0, 1, 7, "bpdscf"},     {3, 2, 7, 0, 0, 1, 7, "bpdscf"},       // the demo always returns to the title
+    {4, 7, 0, 0, 0, 7, 1, "bpdscflx"},   {4, 7, 2, 0, 0, 12, 3, "bpdscflx"},    // the third lesson won: the lesson end
+    {4, 7, 9, 0, 0, 7, 10, "bpdscflx"},  {4, 7, 15, 0, 0, 13, 16, "bpdscflx"},  // the last stage won: the endings
+    {4, 10, 5, 0, 0, 10, 5, "bpdscflx"},                                        // lost: continue, same stage
+    {4, 1, 5, 0, 0, 1, 5, "bpdscflx"},                                          // the title button: no increment
+    {5, 20, 0, 49, 0, 20, 0, "bdscflm"}, {5, 20, 0, 50, 0, 17, 0, "bdscflm"},  {6, 7, 0, 0, 0, 7, 0, "bc"},
+    {7, 0, 4, 0, 0, 8, 4, "bspl"},       {8, 0, 4, 0, 0, 4, 4, "bcpdsl"},      {9, 3, 0, 0, 0, 3, 0, "bcs"},
     {10, 7, 5, 0, 0, 7, 5, "bc"},  // continue: the same stage again
-    {11, 20, 0, 0, 0, 20, 0, "bcpl"},
-    {12, 0, 3, 0, 1, 22, 3, "bcpdsl"},
-    {12, 0, 3, 0, 0, 1, 3, "bcpdsl"},
-    {13, 0, 16, 0, 0, 14, 16, "b"},
-    {14, 0, 16, 0, 0, 15, 16, "b"},
-    {15, 0, 16, 0, 0, 16, 16, "bcpdl"},
-    {16, 0, 16, 0, 0, 1, 16, "bcf"},
-    {17, 0, 0, 0, 0, 1, 0, "bcsfl"},
-    {18, 2, 0, 0, 0, 2, 0, "bpdscflm"},
-    {19, 2, 0, 0, 0, 2, 0, "bpdscflm"},
-    {20, 5, 0, 0, 0, 5, 0, "bsl"},
-    {21, 7, 0, 0, 0, 7, 0, "bpd"},
+    {11, 20, 0, 0, 0, 20, 0, "bcpl"},    {12, 0, 3, 0, 1, 22, 3, "bcpdsl"},    {12, 0, 3, 0, 0, 1, 3, "bcpdsl"},
+    {13, 0, 16, 0, 0, 14, 16, "b"},      {14, 0, 16, 0, 0, 15, 16, "b"},       {15, 0, 16, 0, 0, 16, 16, "bcpdl"},
+    {16, 0, 16, 0, 0, 1, 16, "bcf"},     {17, 0, 0, 0, 0, 1, 0, "bcsfl"},      {18, 2, 0, 0, 0, 2, 0, "bpdscflm"},
+    {19, 2, 0, 0, 0, 2, 0, "bpdscflm"},  {20, 5, 0, 0, 0, 5, 0, "bsl"},        {21, 7, 0, 0, 0, 7, 0, "bpd"},
     {22, 10, 0, 0, 0, 1, 0, "bcs"},  // its own choice of the continue scene is replaced
 };
 
@@ -136,9 +119,9 @@ int32_t CountStoryLeave(GameContext* ctx) {
 
 TEST_F(SceneMachineTest, LeaveRulesOfEveryScene) {
   const std::map<char, plat::Surface**> surfaces = {
-      {'b', &spSurfBackground}, {'c', &spSurfScenery},   {'p', &spSurfPicture},
-      {'s', &spSurfSprites},    {'d', &spSurfDigits},    {'f', &spSurfFont},
-      {'l', &spSurfFontLarge},  {'m', &spSurfMascot},    {'x', &spSurfExtra},
+      {'b', &spSurfBackground}, {'c', &spSurfScenery}, {'p', &spSurfPicture},
+      {'s', &spSurfSprites},    {'d', &spSurfDigits},  {'f', &spSurfFont},
+      {'l', &spSurfFontLarge},  {'m', &spSurfMascot},  {'x', &spSurfExtra},
   };
   g_engine_hooks.RankingFindSlot = RankingAnswer;
   g_scene_hooks.SceneStoryLeave = CountStoryLeave;
@@ -172,6 +155,7 @@ struct MusicCase {
   int32_t loop;
 };
 
+// clang-format off
 const MusicCase kMusicCases[] = {
     {1, 0, "gg_zavo.mid", 1},   {2, 0, "cooking.mid", 1},  {3, 0, "", 0},
     {4, 0, "morning.mid", 1},   {4, 2, "morning.mid", 1},  {4, 3, "theme.mid", 1},
@@ -186,6 +170,7 @@ const MusicCase kMusicCases[] = {
     {19, 0, "morning.mid", 1},  {20, 0, "dwern.mid", 1},   {21, 0, "", 0},
     {22, 0, "", 0},
 };
+// clang-format on
 
 TEST_F(SceneMachineTest, MusicCallOfEveryScene) {
   for (const MusicCase& c : kMusicCases) {

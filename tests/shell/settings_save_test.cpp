@@ -246,8 +246,7 @@ Outcome KillOneSave(const GameContext& next, KillAt how, int stops, std::chrono:
     char c = 0;
     EXPECT_EQ(::read(ready[0], &c, 1), 1);
     const auto until = std::chrono::steady_clock::now() + delay;
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) {}
   }
   ::close(ready[0]);
   if (!reaped) {
@@ -321,11 +320,12 @@ TEST_F(SettingsSave, ASaveKilledAtAnyPointLeavesTheOldStoreOrTheNewOne) {
   EXPECT_GT(tally[0].old_store, 0);
   EXPECT_GT(tally[0].new_store, 0);
   EXPECT_GT(tally[0].temporary, 0);
-  std::printf("save: %d syscall stops, %lld us; traced kills: %d old, %d new, %d left a temporary file; "
-              "timed kills: %d old, %d new, %d left a temporary file\n",
-              whole, static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(save_time).count()),
-              tally[0].old_store, tally[0].new_store, tally[0].temporary, tally[1].old_store, tally[1].new_store,
-              tally[1].temporary);
+  std::printf(
+      "save: %d syscall stops, %lld us; traced kills: %d old, %d new, %d left a temporary file; "
+      "timed kills: %d old, %d new, %d left a temporary file\n",
+      whole, static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(save_time).count()),
+      tally[0].old_store, tally[0].new_store, tally[0].temporary, tally[1].old_store, tally[1].new_store,
+      tally[1].temporary);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ std::map<int32_t, Size> BitmapSizes() {
   m[1021] = {640, 128};
   m[1036] = {480, 400};
   for (int32_t id = 1040; id <= 1056; ++id) m[id] = {512, 256};
-  for (int32_t id : {2000, 2010, 2011, 2015, 2016, 2025, 2026, 2027, 2040, 2050, 2060, 2061, 2065, 2070, 2071, 2076,
-                     3000, 3001, 3002, 3003}) {
+  for (int32_t id : {2000, 2010, 2011, 2015, 2016, 2025, 2026, 2027, 2040, 2050,
+                     2060, 2061, 2065, 2070, 2071, 2076, 3000, 3001, 3002, 3003}) {
     m[id] = {640, 400};
   }
   m[2001] = {176, 64};
@@ -124,8 +124,7 @@ plat::PaletteEntry TestColour(int i) {
     case kIndexCyan: return {0, 248, 248, 0};
     case kIndexBlue: return {0, 0, 255, 0};
     case kIndexWhite: return {255, 255, 255, 0};
-    default:
-      return {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 5) % 251), 0};
+    default: return {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 5) % 251), 0};
   }
 }
 
@@ -162,7 +161,8 @@ std::vector<uint8_t> SurfaceBytes(plat::Surface* surface) {
   plat::SurfaceLock lock;
   std::vector<uint8_t> out;
   if (plat::LockSurface(surface, &lock) != plat::DisplayResult::Ok) return out;
-  for (int y = 0; y < lock.height; ++y) out.insert(out.end(), lock.pixels + y * lock.pitch, lock.pixels + y * lock.pitch + lock.width);
+  for (int y = 0; y < lock.height; ++y)
+    out.insert(out.end(), lock.pixels + y * lock.pitch, lock.pixels + y * lock.pitch + lock.width);
   plat::UnlockSurface(surface);
   return out;
 }

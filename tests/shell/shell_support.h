@@ -38,7 +38,7 @@ std::vector<uint8_t> SurfaceBytes(plat::Surface* surface);
 struct MusicCall {
   std::string what;  // "select", "stop", "start"
   std::string file;
-  int32_t arg = 0;   // loop for select, flags for stop
+  int32_t arg = 0;  // loop for select, flags for stop
 };
 std::vector<MusicCall>& MusicCalls();
 

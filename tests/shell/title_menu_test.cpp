@@ -12,10 +12,10 @@
 #include "app.h"
 #include "display.h"
 #include "fonts.h"
+#include "headless_keys.h"
 #include "scene_bitmaps.h"
 #include "scene_machine.h"
 #include "scenes.h"
-#include "headless_keys.h"
 #include "shell_support.h"
 #include "sprite_anim_step.h"
 #include "title_menu.h"
@@ -200,7 +200,7 @@ TEST_F(TitleMenuTest, MainMenuCursorByKeysWithoutWrapAndOneSoundPerChange) {
     bool sound;
   };
   const Move moves[] = {
-      {plat::kVkUp, 0, false},  {plat::kVkDown, 1, true}, {plat::kVkDown, 2, true}, {plat::kVkDown, 3, true},
+      {plat::kVkUp, 0, false},  {plat::kVkDown, 1, true},  {plat::kVkDown, 2, true}, {plat::kVkDown, 3, true},
       {plat::kVkDown, 4, true}, {plat::kVkDown, 4, false}, {plat::kVkUp, 3, true},
   };
   for (const Move& m : moves) {
@@ -215,8 +215,7 @@ TEST_F(TitleMenuTest, MainMenuCursorByKeysWithoutWrapAndOneSoundPerChange) {
 }
 
 TEST_F(TitleMenuTest, MainMenuItemsLeadToTheirScenes) {
-  const int32_t expected[] = {SCENE_COURSE_SELECT, SCENE_VERSUS, SCENE_TWO_PLAYER, SCENE_PUZZLE_SELECT,
-                              SCENE_OPTIONS};
+  const int32_t expected[] = {SCENE_COURSE_SELECT, SCENE_VERSUS, SCENE_TWO_PLAYER, SCENE_PUZZLE_SELECT, SCENE_OPTIONS};
   for (int32_t item = 0; item < 5; ++item) {
     Enter(SCENE_MAIN_MENU);
     ctx->menu_cursor = ctx->menu_cursor_prev = item;

@@ -21,9 +21,7 @@ using namespace plat;
 constexpr int kPad2 = kVkNumpad0 + 2, kPad4 = kVkNumpad0 + 4, kPad8 = kVkNumpad0 + 8;
 constexpr int kKeyA = 'A', kKeyS = 'S', kKeyF = 'F', kKeyG = 'G', kKeyT = 'T';
 
-bool InWindowTable(int vk) {
-  return (vk >= kVkLeft && vk <= kVkDown) || (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9);
-}
+bool InWindowTable(int vk) { return (vk >= kVkLeft && vk <= kVkDown) || (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9); }
 
 struct Context {
   int32_t scene;
@@ -80,20 +78,13 @@ class ShellInput : public ::testing::Test {
 
   static char MoveChar(int32_t c) {
     switch (c) {
-      case CMD_NONE:
-        return '.';
-      case CMD_LEFT:
-        return 'L';
-      case CMD_RIGHT:
-        return 'R';
-      case CMD_DOWN:
-        return 'D';
-      case CMD_UP:
-        return 'U';
-      case CMD_DECIDE:
-        return 'E';
-      default:
-        return '?';
+      case CMD_NONE: return '.';
+      case CMD_LEFT: return 'L';
+      case CMD_RIGHT: return 'R';
+      case CMD_DOWN: return 'D';
+      case CMD_UP: return 'U';
+      case CMD_DECIDE: return 'E';
+      default: return '?';
     }
   }
   static char RotateChar(int32_t c) { return c == CMD_NO_ROTATE ? '.' : static_cast<char>('0' + c); }
@@ -118,11 +109,7 @@ struct StepCase {
 
 TEST_F(ShellInput, KeyboardStepSequences) {
   const StepCase cases[] = {
-      {"held left in play: 1, rest 7, then every step",
-       kStoryPlayArrows,
-       {{{kVkLeft}, 12}},
-       "L.......LLLL",
-       ""},
+      {"held left in play: 1, rest 7, then every step", kStoryPlayArrows, {{{kVkLeft}, 12}}, "L.......LLLL", ""},
       {"held left in a menu: 1, 11, 14, 17", kMainMenuArrows, {{{kVkLeft}, 17}}, "L.........L..L..L", ""},
       {"held keypad 4 in a menu", kMainMenuKeypad, {{{kPad4}, 11}}, "L.........L", ""},
       {"held down in play: every step", kStoryPlayArrows, {{{kVkDown}, 5}}, "DDDDD", ""},
@@ -137,16 +124,8 @@ TEST_F(ShellInput, KeyboardStepSequences) {
        {{{kVkLeft}, 9}, {{kVkDown}, 1}, {{kVkLeft}, 3}},
        "L.......LDLLL",
        ""},
-      {"left, release, left: the rest again",
-       kStoryPlayArrows,
-       {{{kVkLeft}, 2}, {{}, 1}, {{kVkLeft}, 2}},
-       "L..L.",
-       ""},
-      {"left and down together: down is later in the table",
-       kStoryPlayArrows,
-       {{{kVkLeft, kVkDown}, 3}},
-       "DDD",
-       ""},
+      {"left, release, left: the rest again", kStoryPlayArrows, {{{kVkLeft}, 2}, {{}, 1}, {{kVkLeft}, 2}}, "L..L.", ""},
+      {"left and down together: down is later in the table", kStoryPlayArrows, {{{kVkLeft, kVkDown}, 3}}, "DDD", ""},
       {"left and right together: right wins", kStoryPlayArrows, {{{kVkLeft, kVkRight}, 2}}, "R.", ""},
       {"S held fires one rotation", kStoryPlayArrows, {{{kKeyS}, 4}}, "....", "4..."},
       {"S released and A pressed in one step: A waits for its own release",
@@ -154,21 +133,13 @@ TEST_F(ShellInput, KeyboardStepSequences) {
        {{{kKeyS}, 2}, {{kKeyA}, 2}, {{}, 1}, {{kKeyA}, 1}},
        "......",
        "4....3"},
-      {"S while A is held fires at once",
-       kStoryPlayArrows,
-       {{{kKeyA}, 2}, {{kKeyA, kKeyS}, 2}},
-       "....",
-       "3.4."},
+      {"S while A is held fires at once", kStoryPlayArrows, {{{kKeyA}, 2}, {{kKeyA, kKeyS}, 2}}, "....", "3.4."},
       {"RIGHT and A with the keypad option: the later entry, rotate 3",
        kStoryPlayKeypad,
        {{{kVkRight, kKeyA}, 2}},
        "..",
        "3."},
-      {"decide fires once a press",
-       kMainMenuKeypad,
-       {{{kVkReturn}, 3}, {{}, 1}, {{kVkReturn}, 1}},
-       "E...E",
-       ""},
+      {"decide fires once a press", kMainMenuKeypad, {{{kVkReturn}, 3}, {{}, 1}, {{kVkReturn}, 1}}, "E...E", ""},
       {"a move in the step of a decide takes the word; the decide is lost",
        kMainMenuArrows,
        {{{kVkLeft, kVkReturn}, 1}, {{kVkReturn}, 2}},
@@ -206,51 +177,36 @@ TEST_F(ShellInput, TableChoiceDecidesWhichKeysSteerWhom) {
   };
   const Case cases[] = {
       {"title, keypad: keypad 8 is up", SCENE_TITLE, MODE_STORY, 0, false, 1, kPad8, CMD_UP, CMD_NO_ROTATE},
-      {"title, keypad: the arrows do nothing", SCENE_TITLE, MODE_STORY, 0, false, 1, kVkUp, CMD_NONE,
-       CMD_NO_ROTATE},
+      {"title, keypad: the arrows do nothing", SCENE_TITLE, MODE_STORY, 0, false, 1, kVkUp, CMD_NONE, CMD_NO_ROTATE},
       {"title, arrows: up", SCENE_TITLE, MODE_STORY, 0, false, 0, kVkUp, CMD_UP, CMD_NO_ROTATE},
-      {"options, either: space decides", SCENE_OPTIONS, MODE_VERSUS, 1, true, 0, kVkSpace, CMD_DECIDE,
-       CMD_NO_ROTATE},
-      {"course select, letters: T is up", SCENE_COURSE_SELECT, MODE_STORY, 0, false, 1, kKeyT, CMD_UP,
-       CMD_NO_ROTATE},
-      {"versus menu, player 1: letters", SCENE_VERSUS, MODE_VERSUS, 0, false, 1, kKeyT, CMD_UP,
-       CMD_NO_ROTATE},
-      {"versus menu, player 1: no keypad", SCENE_VERSUS, MODE_VERSUS, 0, false, 1, kPad8, CMD_NONE,
-       CMD_NO_ROTATE},
+      {"options, either: space decides", SCENE_OPTIONS, MODE_VERSUS, 1, true, 0, kVkSpace, CMD_DECIDE, CMD_NO_ROTATE},
+      {"course select, letters: T is up", SCENE_COURSE_SELECT, MODE_STORY, 0, false, 1, kKeyT, CMD_UP, CMD_NO_ROTATE},
+      {"versus menu, player 1: letters", SCENE_VERSUS, MODE_VERSUS, 0, false, 1, kKeyT, CMD_UP, CMD_NO_ROTATE},
+      {"versus menu, player 1: no keypad", SCENE_VERSUS, MODE_VERSUS, 0, false, 1, kPad8, CMD_NONE, CMD_NO_ROTATE},
       {"versus menu, player 2: keypad", SCENE_VERSUS, MODE_VERSUS, 1, false, 1, kPad8, CMD_UP, CMD_NO_ROTATE},
-      {"versus menu, player 2: no letters", SCENE_VERSUS, MODE_VERSUS, 1, false, 1, kKeyT, CMD_NONE,
-       CMD_NO_ROTATE},
-      {"story menu state, keypad: 2 is down", SCENE_STORY, MODE_STORY, 0, false, 1, kPad2, CMD_DOWN,
-       CMD_NO_ROTATE},
-      {"story menu state, arrows: return", SCENE_STORY, MODE_STORY, 0, false, 0, kVkReturn, CMD_DECIDE,
-       CMD_NO_ROTATE},
+      {"versus menu, player 2: no letters", SCENE_VERSUS, MODE_VERSUS, 1, false, 1, kKeyT, CMD_NONE, CMD_NO_ROTATE},
+      {"story menu state, keypad: 2 is down", SCENE_STORY, MODE_STORY, 0, false, 1, kPad2, CMD_DOWN, CMD_NO_ROTATE},
+      {"story menu state, arrows: return", SCENE_STORY, MODE_STORY, 0, false, 0, kVkReturn, CMD_DECIDE, CMD_NO_ROTATE},
       {"versus play, player 1: F", SCENE_VERSUS, MODE_VERSUS, 0, true, 1, kKeyF, CMD_LEFT, CMD_NO_ROTATE},
       {"versus play, player 1: A", SCENE_VERSUS, MODE_VERSUS, 0, true, 1, kKeyA, CMD_NONE, CMD_ROTATE_CCW},
-      {"versus play, player 1: no keypad", SCENE_VERSUS, MODE_VERSUS, 0, true, 1, kPad4, CMD_NONE,
-       CMD_NO_ROTATE},
-      {"versus play, player 2 keypad: 4", SCENE_VERSUS, MODE_VERSUS, 1, true, 1, kPad4, CMD_LEFT,
-       CMD_NO_ROTATE},
+      {"versus play, player 1: no keypad", SCENE_VERSUS, MODE_VERSUS, 0, true, 1, kPad4, CMD_NONE, CMD_NO_ROTATE},
+      {"versus play, player 2 keypad: 4", SCENE_VERSUS, MODE_VERSUS, 1, true, 1, kPad4, CMD_LEFT, CMD_NO_ROTATE},
       {"versus play, player 2 keypad: shift (8th)", SCENE_VERSUS, MODE_VERSUS, 1, true, 1, kVkShift, CMD_DOWN,
        CMD_NO_ROTATE},
       {"versus play, player 2 keypad: no letters", SCENE_VERSUS, MODE_VERSUS, 1, true, 1, kKeyA, CMD_NONE,
        CMD_NO_ROTATE},
-      {"two-player play, player 2 arrows: shift (7th)", SCENE_TWO_PLAYER, MODE_TWO_PLAYER, 1, true, 0,
-       kVkShift, CMD_DOWN, CMD_NO_ROTATE},
-      {"two-player play, player 2 arrows: '.'", SCENE_TWO_PLAYER, MODE_TWO_PLAYER, 1, true, 0, kVkOemPeriod,
-       CMD_NONE, CMD_ROTATE_CCW},
-      {"two-player play, player 2 arrows: no G", SCENE_TWO_PLAYER, MODE_TWO_PLAYER, 1, true, 0, kKeyG,
-       CMD_NONE, CMD_NO_ROTATE},
-      {"story play keypad: both hands, A", SCENE_STORY, MODE_STORY, 0, true, 1, kKeyA, CMD_NONE,
+      {"two-player play, player 2 arrows: shift (7th)", SCENE_TWO_PLAYER, MODE_TWO_PLAYER, 1, true, 0, kVkShift,
+       CMD_DOWN, CMD_NO_ROTATE},
+      {"two-player play, player 2 arrows: '.'", SCENE_TWO_PLAYER, MODE_TWO_PLAYER, 1, true, 0, kVkOemPeriod, CMD_NONE,
        CMD_ROTATE_CCW},
-      {"story play keypad: left arrow rotates", SCENE_STORY, MODE_STORY, 0, true, 1, kVkLeft, CMD_NONE,
-       CMD_ROTATE_CCW},
-      {"story play keypad: F steers too", SCENE_STORY, MODE_STORY, 0, true, 1, kKeyF, CMD_LEFT,
+      {"two-player play, player 2 arrows: no G", SCENE_TWO_PLAYER, MODE_TWO_PLAYER, 1, true, 0, kKeyG, CMD_NONE,
        CMD_NO_ROTATE},
+      {"story play keypad: both hands, A", SCENE_STORY, MODE_STORY, 0, true, 1, kKeyA, CMD_NONE, CMD_ROTATE_CCW},
+      {"story play keypad: left arrow rotates", SCENE_STORY, MODE_STORY, 0, true, 1, kVkLeft, CMD_NONE, CMD_ROTATE_CCW},
+      {"story play keypad: F steers too", SCENE_STORY, MODE_STORY, 0, true, 1, kKeyF, CMD_LEFT, CMD_NO_ROTATE},
       {"puzzle play arrows: G", SCENE_PUZZLE_PLAY, MODE_PUZZLE, 0, true, 0, kKeyG, CMD_NONE, CMD_ROTATE_CW},
-      {"puzzle play arrows: '/'", SCENE_PUZZLE_PLAY, MODE_PUZZLE, 0, true, 0, kVkOem2, CMD_NONE,
-       CMD_ROTATE_CW},
-      {"puzzle play arrows: up rotates", SCENE_PUZZLE_PLAY, MODE_PUZZLE, 0, true, 0, kVkUp, CMD_NONE,
-       CMD_ROTATE_CW},
+      {"puzzle play arrows: '/'", SCENE_PUZZLE_PLAY, MODE_PUZZLE, 0, true, 0, kVkOem2, CMD_NONE, CMD_ROTATE_CW},
+      {"puzzle play arrows: up rotates", SCENE_PUZZLE_PLAY, MODE_PUZZLE, 0, true, 0, kVkUp, CMD_NONE, CMD_ROTATE_CW},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,8 +341,7 @@ TEST_F(ShellInput, JoystickDirectionsAndButtons) {
       {"button 2 in a menu writes nothing", SCENE_STORY, false, kMid, kMid, 2, 1, CMD_NONE, CMD_NO_ROTATE, 2},
       {"both: button 1 wins", SCENE_STORY, true, kMid, kMid, 3, 1, CMD_NONE, CMD_ROTATE_CCW, 1},
       {"button and direction together", SCENE_STORY, true, 0, kMid, 1, 1, CMD_LEFT, CMD_ROTATE_CCW, 1},
-      {"demo: button 1 still writes, no result", SCENE_DEMO, false, 0, kMid, 1, 0, CMD_DECIDE, CMD_NO_ROTATE,
-       1},
+      {"demo: button 1 still writes, no result", SCENE_DEMO, false, 0, kMid, 1, 0, CMD_DECIDE, CMD_NO_ROTATE, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -584,10 +539,8 @@ TEST_F(ShellMouse, OnlyTheMatchScenesAndPlayer2OfTwoPeopleAreSteered) {
       {"story match", SCENE_STORY, MODE_STORY, PSTATE_FALLING, false, CMD_ROTATE_CCW, CMD_NO_ROTATE},
       {"puzzle play", SCENE_PUZZLE_PLAY, MODE_PUZZLE, PSTATE_FALLING, false, CMD_ROTATE_CCW, CMD_NO_ROTATE},
       {"give-up prompt", SCENE_PUZZLE_PLAY, MODE_PUZZLE, PSTATE_GIVE_UP, false, CMD_NO_ROTATE, CMD_NO_ROTATE},
-      {"versus, one-player poll", SCENE_VERSUS, MODE_VERSUS, PSTATE_FALLING, false, CMD_NO_ROTATE,
-       CMD_NO_ROTATE},
-      {"versus, two-player poll", SCENE_VERSUS, MODE_VERSUS, PSTATE_FALLING, true, CMD_NO_ROTATE,
-       CMD_ROTATE_CCW},
+      {"versus, one-player poll", SCENE_VERSUS, MODE_VERSUS, PSTATE_FALLING, false, CMD_NO_ROTATE, CMD_NO_ROTATE},
+      {"versus, two-player poll", SCENE_VERSUS, MODE_VERSUS, PSTATE_FALLING, true, CMD_NO_ROTATE, CMD_ROTATE_CCW},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,8 +15,7 @@ constexpr const char* kKey = "SOFTWARE\\MAKER\\PRODUCT";
 
 using RegistryStore = ConfigDirTest;
 
-std::vector<uint8_t> Query(const char* name, uint32_t capacity, plat::RegResult* result,
-                           uint32_t* type = nullptr) {
+std::vector<uint8_t> Query(const char* name, uint32_t capacity, plat::RegResult* result, uint32_t* type = nullptr) {
   std::vector<uint8_t> buf(capacity, 0xEE);
   uint32_t size = capacity;
   *result = plat::RegistryQueryValue(kKey, name, type, buf.data(), &size);
@@ -89,8 +88,7 @@ TEST_F(RegistryStore, ValuesRoundTripThroughTheFile) {
 
   const std::string file = ReadText(StorePath());
   EXPECT_EQ(file.rfind("REGEDIT4\n", 0), 0u);
-  EXPECT_NE(file.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\MAKER\\PRODUCT]\n; class: CLASSY\n"),
-            std::string::npos);
+  EXPECT_NE(file.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\MAKER\\PRODUCT]\n; class: CLASSY\n"), std::string::npos);
   EXPECT_NE(file.find("\"Number\"=dword:04030201\n"), std::string::npos);
   EXPECT_NE(file.find("\"Text\"=\"say \\\"hi\\\" \\\\ bye\"\n"), std::string::npos);
   EXPECT_NE(file.find("\"Short\"=hex(4):01,02\n"), std::string::npos);

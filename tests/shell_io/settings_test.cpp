@@ -16,14 +16,11 @@ namespace {
 
 using ShellSettings = ConfigDirTest;
 
-std::unique_ptr<GameContext> NewContext() {
-  return std::make_unique<GameContext>();
-}  // zero-filled
+std::unique_ptr<GameContext> NewContext() { return std::make_unique<GameContext>(); }  // zero-filled
 
 void Store(const char* name, uint32_t type, const std::vector<uint8_t>& data) {
   ASSERT_TRUE(plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass));
-  ASSERT_TRUE(
-      plat::RegistrySetValue(kSettingsKeyPath, name, type, data.data(), static_cast<uint32_t>(data.size())));
+  ASSERT_TRUE(plat::RegistrySetValue(kSettingsKeyPath, name, type, data.data(), static_cast<uint32_t>(data.size())));
 }
 
 void StoreDword(const char* name, int32_t v) {
@@ -34,8 +31,7 @@ void StoreDword(const char* name, int32_t v) {
 std::vector<uint8_t> Stored(const char* name, uint32_t* type) {
   std::vector<uint8_t> buf(1024);
   uint32_t size = 1024;
-  if (plat::RegistryQueryValue(kSettingsKeyPath, name, type, buf.data(), &size) != plat::RegResult::Ok)
-    return {};
+  if (plat::RegistryQueryValue(kSettingsKeyPath, name, type, buf.data(), &size) != plat::RegResult::Ok) return {};
   buf.resize(size);
   return buf;
 }
@@ -102,9 +98,8 @@ TEST_F(ShellSettings, EmptyStoreGivesTheDefaultsAndTheSaveWritesAllEightValues) 
     size_t size;
   };
   const Expect values[] = {
-      {"CLEARQUESTION", plat::kRegDword, 4}, {"RECORDS", plat::kRegBinary, 200},
-      {"COMLEVEL", plat::kRegDword, 4},      {"REVERSE", plat::kRegDword, 4},
-      {"ENABLE10KEY", plat::kRegDword, 4},   {"ENABLEBGM", plat::kRegDword, 4},
+      {"CLEARQUESTION", plat::kRegDword, 4}, {"RECORDS", plat::kRegBinary, 200},  {"COMLEVEL", plat::kRegDword, 4},
+      {"REVERSE", plat::kRegDword, 4},       {"ENABLE10KEY", plat::kRegDword, 4}, {"ENABLEBGM", plat::kRegDword, 4},
       {"ENABLESOUND", plat::kRegDword, 4},   {"ENABLEMOUSE", plat::kRegDword, 4},
   };
   for (const Expect& e : values) {

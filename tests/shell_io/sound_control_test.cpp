@@ -103,8 +103,7 @@ class ShellSound : public ::testing::Test {
         for (plat::SoundBuffer* b : obj->buffers) {
           uint32_t status = 0;
           int32_t pan = 0;
-          if (b == nullptr || !plat::SoundBufferGetStatus(b, &status) ||
-              !(status & plat::kSoundStatusPlaying)) {
+          if (b == nullptr || !plat::SoundBufferGetStatus(b, &status) || !(status & plat::kSoundStatusPlaying)) {
             continue;
           }
           plat::SoundBufferGetPan(b, &pan);
@@ -132,13 +131,11 @@ TEST_F(ShellSound, StartUpMakesTheFourTablesAndShutDownReleasesEverything) {
     int slot, resource, voices;
   };
   std::vector<Slot> want = {
-      {"player", 0, 7, 2},   {"player", 1, 8, 2},   {"player", 2, 9, 2},   {"player", 3, 10, 2},
-      {"player", 4, 11, 2},  {"player", 5, 12, 2},  {"player", 6, 13, 2},  {"player", 8, 26, 2},
-      {"player", 9, 27, 2},  {"player", 10, 18, 2}, {"player", 11, 19, 2}, {"player", 12, 1, 4},
-      {"player", 13, 14, 2}, {"player", 14, 19, 4}, {"player", 15, 16, 4}, {"player", 16, 15, 4},
-      {"player", 17, 29, 2}, {"global", 0, 3, 2},   {"global", 1, 40, 2},  {"global", 2, 29, 2},
-      {"global", 3, 2, 2},   {"global", 4, 17, 5},  {"global", 5, 35, 1},  {"global", 6, 5, 1},
-      {"global", 7, 41, 2},
+      {"player", 0, 7, 2},   {"player", 1, 8, 2},   {"player", 2, 9, 2},   {"player", 3, 10, 2},  {"player", 4, 11, 2},
+      {"player", 5, 12, 2},  {"player", 6, 13, 2},  {"player", 8, 26, 2},  {"player", 9, 27, 2},  {"player", 10, 18, 2},
+      {"player", 11, 19, 2}, {"player", 12, 1, 4},  {"player", 13, 14, 2}, {"player", 14, 19, 4}, {"player", 15, 16, 4},
+      {"player", 16, 15, 4}, {"player", 17, 29, 2}, {"global", 0, 3, 2},   {"global", 1, 40, 2},  {"global", 2, 29, 2},
+      {"global", 3, 2, 2},   {"global", 4, 17, 5},  {"global", 5, 35, 1},  {"global", 6, 5, 1},   {"global", 7, 41, 2},
   };
   for (int k = 0; k < 8; ++k) want.push_back({"voice", k, 45 + k, 4});
   for (int k = 0; k < 16; ++k) want.push_back({"stage", k, 53 + k, 2});
@@ -203,18 +200,7 @@ TEST_F(ShellSound, SoundObjectsThatCannotBeMadeLeaveTheirSlotsEmpty) {
 }
 
 TEST_F(ShellSound, QueuedSoundsPlayWithTheirPans) {
-  enum Queue {
-    kLand1,
-    kLand2,
-    kLand1Twice,
-    kChain1,
-    kChain9,
-    kChainVoice1,
-    kChainVoice2,
-    kCursor,
-    kStage5,
-    kStage16
-  };
+  enum Queue { kLand1, kLand2, kLand1Twice, kChain1, kChain9, kChainVoice1, kChainVoice2, kCursor, kStage5, kStage16 };
   struct Case {
     const char* what;
     int32_t mode, reverse;
@@ -239,21 +225,9 @@ TEST_F(ShellSound, QueuedSoundsPlayWithTheirPans) {
       {"chain of 9: slot 5", MODE_VERSUS, 0, {kChain9}, {"player 5 -8000"}, {0, 0}, 0},
       {"game-wide effects are centred", MODE_STORY, 1, {kCursor}, {"global 3 0"}, {0, 0}, 0},
       // Player 2 never speaks: its hit voice stays queued until the next scene entry.
-      {"player 1's chain of 2: its attack voice",
-       MODE_STORY,
-       0,
-       {kChainVoice1},
-       {"voice 0 0"},
-       {0, 1 << 4},
-       0},
+      {"player 1's chain of 2: its attack voice", MODE_STORY, 0, {kChainVoice1}, {"voice 0 0"}, {0, 1 << 4}, 0},
       // Player 2's attack voice is not spoken and stays queued; player 1 cries out when hit.
-      {"player 2's chain of 7: player 1's hit voice",
-       MODE_VERSUS,
-       0,
-       {kChainVoice2},
-       {"voice 7 0"},
-       {0, 1 << 3},
-       0},
+      {"player 2's chain of 7: player 1's hit voice", MODE_VERSUS, 0, {kChainVoice2}, {"voice 7 0"}, {0, 1 << 3}, 0},
       {"stage voice", MODE_STORY, 0, {kStage5}, {"stage 5 0"}, {0, 0}, 0},
       {"stage voice bit 16 is cleared without sound", MODE_STORY, 0, {kStage16}, {}, {0, 0}, 0},
       {"no voices in two-player mode: they wait",
@@ -274,12 +248,8 @@ TEST_F(ShellSound, QueuedSoundsPlayWithTheirPans) {
     PlayerRecord& p2 = ctx_->players[1];
     for (Queue q : c.queue) {
       switch (q) {
-        case kLand1:
-          SoundQueuePlayer(&p1, SFX_LAND);
-          break;
-        case kLand2:
-          SoundQueuePlayer(&p2, SFX_LAND);
-          break;
+        case kLand1: SoundQueuePlayer(&p1, SFX_LAND); break;
+        case kLand2: SoundQueuePlayer(&p2, SFX_LAND); break;
         case kLand1Twice:
           SoundQueuePlayer(&p1, SFX_LAND);
           SoundQueuePlayer(&p1, SFX_LAND);
@@ -300,15 +270,9 @@ TEST_F(ShellSound, QueuedSoundsPlayWithTheirPans) {
           p2.chain = 7;
           SoundQueueChainVoice(&p2);
           break;
-        case kCursor:
-          SoundQueueGlobal(ctx_.get(), GSFX_CURSOR);
-          break;
-        case kStage5:
-          SoundQueueStageVoice(ctx_.get(), 5);
-          break;
-        case kStage16:
-          SoundQueueStageVoice(ctx_.get(), 16);
-          break;
+        case kCursor: SoundQueueGlobal(ctx_.get(), GSFX_CURSOR); break;
+        case kStage5: SoundQueueStageVoice(ctx_.get(), 5); break;
+        case kStage16: SoundQueueStageVoice(ctx_.get(), 16); break;
       }
     }
     FlushAfterStep();
@@ -441,8 +405,7 @@ TEST_F(ShellSound, MusicStartsWhenMusicIsOnOrInTheOptionScene) {
     int32_t bgm_on, scene, expect;
   };
   const Case cases[] = {
-      {1, SCENE_TITLE, 1},   {0, SCENE_TITLE, 0}, {0, SCENE_OPTIONS, 1},
-      {1, SCENE_OPTIONS, 1}, {0, SCENE_STORY, 0},
+      {1, SCENE_TITLE, 1}, {0, SCENE_TITLE, 0}, {0, SCENE_OPTIONS, 1}, {1, SCENE_OPTIONS, 1}, {0, SCENE_STORY, 0},
   };
   for (const Case& c : cases) {
     ctx_->options.bgm_on = c.bgm_on;

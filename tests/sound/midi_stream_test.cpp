@@ -73,7 +73,7 @@ struct Recorder {
   }
 };
 
-constexpr uint32_t kNoteOn = 0x00643C90;   // note 60, velocity 100
+constexpr uint32_t kNoteOn = 0x00643C90;  // note 60, velocity 100
 constexpr uint32_t kNoteOff = 0x00003C80;
 uint32_t Tempo(uint32_t us) { return 0x01000000u | us; }
 

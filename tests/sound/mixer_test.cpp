@@ -91,8 +91,8 @@ TEST_F(Mixer, PanFollowsTheDecibelLaw) {
     double left, right;  // expected gains
   };
   const Case cases[] = {
-      {0, 1.0, 1.0},        {-8000, 1.0, 1e-4},   {8000, 1e-4, 1.0},   {-2000, 1.0, 0.1},
-      {2000, 0.1, 1.0},     {-600, 1.0, 0.501187}, {-10000, 1.0, 1e-5}, {10000, 1e-5, 1.0},
+      {0, 1.0, 1.0},    {-8000, 1.0, 1e-4},    {8000, 1e-4, 1.0},   {-2000, 1.0, 0.1},
+      {2000, 0.1, 1.0}, {-600, 1.0, 0.501187}, {-10000, 1.0, 1e-5}, {10000, 1e-5, 1.0},
   };
   for (const Case& c : cases) {
     plat::SoundBuffer* b = soundtest::ConstantBuffer(dev_, 11025, 200, 100);
@@ -140,9 +140,11 @@ TEST_F(Mixer, ResamplesFromTheBufferRate) {
     uint32_t frames;
     uint32_t outFrames;  // how long it sounds at 44100
   };
+  // clang-format off
   const Case cases[] = {
       {11025, 1, 8, 1000, 4000}, {22050, 2, 16, 1000, 2000}, {44100, 1, 16, 1000, 1000}, {8000, 1, 8, 800, 4410},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const plat::WaveFormat f = soundtest::Format(c.rate, c.channels, c.bits);
     const uint32_t bytes = c.frames * f.blockAlign;

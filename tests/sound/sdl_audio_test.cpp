@@ -6,12 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,8 +40,9 @@ int RunChild(const char* test, const std::vector<std::string>& env, std::string*
   std::vector<char*> envp;
   for (auto& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
-  std::string filter = std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
-                       "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string filter = std::string("--gtest_filter=") +
+                       ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::string self = "/proc/self/exe";
   char* argv[] = {self.data(), filter.data(), nullptr};
   posix_spawn_file_actions_t fa;
@@ -163,7 +164,8 @@ TEST(SdlAudio, WithoutADeviceTheMixerRunsSilently) {
   ASSERT_EQ(RunChild("NoDevice", {"SDL_AUDIODRIVER=nosuchdriver", "SDL_VIDEODRIVER=dummy"}, &err), 0) << err;
   EXPECT_NE(err.find("no audio device"), std::string::npos) << err;
   size_t lines = 0;
-  for (size_t at = err.find("no audio device"); at != std::string::npos; at = err.find("no audio device", at + 1)) ++lines;
+  for (size_t at = err.find("no audio device"); at != std::string::npos; at = err.find("no audio device", at + 1))
+    ++lines;
   EXPECT_EQ(lines, 1u) << err;
 }
 

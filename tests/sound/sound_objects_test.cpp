@@ -133,7 +133,10 @@ struct Images {
 
 class SoundObjects : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { static Images* images = new Images; (void)images; }
+  static void SetUpTestSuite() {
+    static Images* images = new Images;
+    (void)images;
+  }
   void SetUp() override {
     ASSERT_TRUE(plat::PlatformInit(plat::BackendKind::Headless));
     plat::headless::ResetSound();

@@ -37,12 +37,12 @@ struct SongSpec {
 
 // Every song the game opens; looping songs last 45 to 120 s a pass.
 const SongSpec kSongs[] = {
-    {"gg_zavo", true, true, 45, 120},   {"cooking", true, true, 45, 120},  {"final", true, true, 45, 120},
-    {"theme", true, true, 45, 120},     {"sticker", true, true, 45, 120},  {"morning", true, true, 45, 120},
-    {"memories", true, true, 45, 120},  {"felka", true, true, 45, 120},    {"brave", true, true, 45, 120},
-    {"varsk", true, true, 45, 120},     {"sorrow", true, true, 45, 120},   {"victory", false, true, 12, 40},
-    {"ondo", true, true, 45, 120},      {"sunset", true, true, 45, 120},   {"toy", true, true, 45, 120},
-    {"dwern", true, true, 45, 120},     {"warning", true, true, 45, 120},  {"stage_c", false, true, 2, 8},
+    {"gg_zavo", true, true, 45, 120},   {"cooking", true, true, 45, 120}, {"final", true, true, 45, 120},
+    {"theme", true, true, 45, 120},     {"sticker", true, true, 45, 120}, {"morning", true, true, 45, 120},
+    {"memories", true, true, 45, 120},  {"felka", true, true, 45, 120},   {"brave", true, true, 45, 120},
+    {"varsk", true, true, 45, 120},     {"sorrow", true, true, 45, 120},  {"victory", false, true, 12, 40},
+    {"ondo", true, true, 45, 120},      {"sunset", true, true, 45, 120},  {"toy", true, true, 45, 120},
+    {"dwern", true, true, 45, 120},     {"warning", true, true, 45, 120}, {"stage_c", false, true, 2, 8},
     {"baroque", false, false, 30, 120},
 };
 

@@ -58,7 +58,8 @@ std::string ParseWav(const std::vector<uint8_t>& b, Wav* w) {
   const RiffChunk& d = chunks[1];
   if (chunks.size() != 2 || d.available != d.length || d.body + d.length + (d.length & 1) != b.size())
     return "data length disagrees with the file size";
-  w->samples.assign(b.begin() + static_cast<std::ptrdiff_t>(d.body), b.begin() + static_cast<std::ptrdiff_t>(d.body + d.length));
+  w->samples.assign(b.begin() + static_cast<std::ptrdiff_t>(d.body),
+                    b.begin() + static_cast<std::ptrdiff_t>(d.body + d.length));
   return "";
 }
 

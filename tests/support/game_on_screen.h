@@ -92,7 +92,6 @@ inline std::string FindGameWindow(const std::string& display, int ms) {
   return window;
 }
 
-
 /// The game's window as the tests see it: pictures read straight from the X server and
 /// scaled back to the game's 640 x 480 (whatever size the window has), and keys given through
 /// the server's test extension, as a keyboard gives them. Both are quick, so a key can be let
@@ -121,8 +120,8 @@ class GameScreen {
     if (x_ == nullptr || id_ == 0) return false;
     XWindowAttributes a;
     if (XGetWindowAttributes(x_, id_, &a) == 0 || a.width <= 0 || a.height <= 0) return false;
-    XImage* im = XGetImage(x_, id_, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                           ZPixmap);
+    XImage* im =
+        XGetImage(x_, id_, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
     if (im == nullptr) return false;
     rgb->resize(640u * 480u * 3u);
     // The usual true-colour layout (32 bits a pixel, 8 bits a channel, in this machine's byte
@@ -246,11 +245,11 @@ class GameScreen {
     Key(key, true);
     const bool seen = WaitFor([&] { return Shot(&now) && done(now); }, ms);
     Key(key, false);
-    std::printf("[hold %s] up after %ld ms, effect %s\n", key.c_str(),
-                static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now() - down)
-                                      .count()),
-                seen ? "seen" : "not seen");
+    std::printf(
+        "[hold %s] up after %ld ms, effect %s\n", key.c_str(),
+        static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - down).count()),
+        seen ? "seen" : "not seen");
     std::fflush(stdout);
     Settle();
     return seen;
@@ -285,8 +284,13 @@ class GameScreen {
       std::fflush(stdout);
     }
   }
-  void Click(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
-  void MovePointer(int x, int y) const { RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y)); }
+  void Click(int x, int y) const {
+    RunOn(display_,
+          "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  }
+  void MovePointer(int x, int y) const {
+    RunOn(display_, "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
+  }
 
   /// A screen fully faded in: every scene keeps the toolbar's light button face here, and it is
   /// only this light once the palette stands at its end.
@@ -339,7 +343,9 @@ class GameScreen {
   /// never held into the next screen, which then stands faded in (its picture in *now).
   bool Leave(const std::string& key, std::vector<uint8_t>* now, int ms = 30000) const {
     const std::vector<uint8_t> before = *now;
-    if (!Press(key, [&](const std::vector<uint8_t>& p) { return Changed(before, p) > 0.3; }, ms)) return false;
+    if (!Press(
+            key, [&](const std::vector<uint8_t>& p) { return Changed(before, p) > 0.3; }, ms))
+      return false;
     return WaitForNextScreen(before, now, ms);
   }
   /// Moves the main menu's highlight to row by single presses of the keypad's 2, each one
@@ -348,7 +354,9 @@ class GameScreen {
     for (int i = 0; i < 5 && Shot(now) && MenuRow(*now) != row; ++i) {
       const int from = MenuRow(*now);
       if (from < 0) return false;
-      if (!Press("KP_2", [&](const std::vector<uint8_t>& p) { return MenuRow(p) == (from + 1) % 5; }, ms)) return false;
+      if (!Press(
+              "KP_2", [&](const std::vector<uint8_t>& p) { return MenuRow(p) == (from + 1) % 5; }, ms))
+        return false;
     }
     return Shot(now) && MenuRow(*now) == row;
   }

@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
   AppKTSDMusicStop(gPlayer, 1);
   AppKTSDTermSoundManager(gPlayer);
   plat::Message m;
-  while (plat::PeekAppMessage(&m, true)) {
-  }
+  while (plat::PeekAppMessage(&m, true)) {}
   plat::DestroyAppWindow(window);
   plat::PlatformShutdown();
   return rc;

@@ -8,9 +8,9 @@
 
 #include "glyphs.h"
 #include "layout.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "shade.h"
-#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -247,7 +247,8 @@ void BlobCell(Canvas& c, int colour, int frame) {
     // Squashed on landing: wide and low, standing on the cell's floor.
     double ry = frame == 16 ? 10.5 : 12.8, rx = frame == 16 ? 15.3 : 14.8;
     double cy = 30.5 - ry;
-    PillowFillSdf(c, r.x, r.y, 32, 32, [=](double x, double y) { return SdEllipse(x, y, 16, cy, rx, ry); }, ramp);
+    PillowFillSdf(
+        c, r.x, r.y, 32, 32, [=](double x, double y) { return SdEllipse(x, y, 16, cy, rx, ry); }, ramp);
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, 32, 32);
     cairo_clip(cr);
@@ -260,14 +261,16 @@ void BlobCell(Canvas& c, int colour, int frame) {
     // The pop: a bright, swollen blob breaking into sparkles.
     std::vector<Rgb> bright(ramp.begin() + 2, ramp.end());
     bright.insert(bright.begin(), ramp[1]);
-    PillowFillSdf(c, r.x, r.y, 32, 32, [](double x, double y) { return SdCircle(x, y, 16, 16.5, 11.0); }, bright,
-                  Pillow(6, 0.72, 0.55, 10));
+    PillowFillSdf(
+        c, r.x, r.y, 32, 32, [](double x, double y) { return SdCircle(x, y, 16, 16.5, 11.0); }, bright,
+        Pillow(6, 0.72, 0.55, 10));
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, 32, 32);
     cairo_clip(cr);
     Gloss(cr, r.x + 16, r.y + 17, 0.75);
     DrawFace(cr, r.x + 16, r.y + 17, 0.8, colour, BlobMood::Surprised, body);
-    const double sp[6][3] = {{3.5, 4, 3.2}, {28, 3.5, 2.8}, {2.5, 25, 2.6}, {29, 27, 3.0}, {16, 1.8, 2.2}, {16, 30.5, 2.0}};
+    const double sp[6][3] = {{3.5, 4, 3.2}, {28, 3.5, 2.8}, {2.5, 25, 2.6},
+                             {29, 27, 3.0}, {16, 1.8, 2.2}, {16, 30.5, 2.0}};
     for (const auto& p : sp) {
       Star(cr, r.x + p[0], r.y + p[1], p[2], p[2] * 0.38, 4);
       SetRgb(cr, Lighter(body, 0.6));
@@ -284,8 +287,9 @@ void GarbageCell(Canvas& c, int x, int y, double radius, int size, bool angry) {
   auto ramp = RampColours("grey");
   std::vector<Rgb> shades(ramp.begin() + 1, ramp.begin() + 12);
   double cx = size / 2.0, cy = size / 2.0;
-  PillowFillSdf(c, x, y, size, size, [=](double px, double py) { return SdCircle(px, py, cx, cy, radius); }, shades,
-                Pillow(radius * 0.5, 0.6, 0.55, 4));
+  PillowFillSdf(
+      c, x, y, size, size, [=](double px, double py) { return SdCircle(px, py, cx, cy, radius); }, shades,
+      Pillow(radius * 0.5, 0.6, 0.55, 4));
   cairo_t* cr = c.cr();
   cairo_save(cr);
   cairo_rectangle(cr, x, y, size, size);
@@ -334,9 +338,10 @@ void DiggerCell(Canvas& c, int x, int y, double lean, int dir, int chew) {
   double cx = 16 + lean, cy = 18;
   double sx = dir == 0 ? -1 : (dir == 2 ? 1 : 0);
   double sy = dir == 1 ? 1 : 0;
-  PillowFillSdf(c, x, y, 32, 32,
-                [=](double px, double py) { return SdEllipse(px, py, cx + sx * 1.5, cy + sy * 1.5, 13.2, 12.2); },
-                shades, Pillow(6, 0.6, 0.6, 4));
+  PillowFillSdf(
+      c, x, y, 32, 32,
+      [=](double px, double py) { return SdEllipse(px, py, cx + sx * 1.5, cy + sy * 1.5, 13.2, 12.2); }, shades,
+      Pillow(6, 0.6, 0.6, 4));
   cairo_t* cr = c.cr();
   cairo_save(cr);
   cairo_rectangle(cr, x, y, 32, 32);
@@ -484,32 +489,36 @@ void WinIcons(Canvas& c) {
   using layout::Rect;
   // One win: a small gold star; ten: a red medal; fifty: a trophy; a hundred: a crown.
   Rect one = layout::kWinOne;
-  DrawShapeGlyph(c, one.x, one.y, 16, 16, [](cairo_t* cr) { Star(cr, 8, 8.6, 7.2, 3.1, 5); },
-                 IconStyle(Hex(0xFFFAB4), Hex(0xF0AA14), Hex(0x5A3200)));
+  DrawShapeGlyph(
+      c, one.x, one.y, 16, 16, [](cairo_t* cr) { Star(cr, 8, 8.6, 7.2, 3.1, 5); },
+      IconStyle(Hex(0xFFFAB4), Hex(0xF0AA14), Hex(0x5A3200)));
   Rect ten = layout::kWinTen;
-  DrawShapeGlyph(c, ten.x, ten.y, 16, 16, [](cairo_t* cr) { Ellipse(cr, 8, 8, 6.8, 6.8); },
-                 IconStyle(Hex(0xFFB4B4), Hex(0xD2283C), Hex(0x460A14)));
-  DrawShapeGlyph(c, ten.x, ten.y, 16, 16, [](cairo_t* cr) { Star(cr, 8, 8.4, 4.6, 2.0, 5); },
-                 IconStyle(Hex(0xFFFFE6), Hex(0xFFDC50), Hex(0x8C5000)));
+  DrawShapeGlyph(
+      c, ten.x, ten.y, 16, 16, [](cairo_t* cr) { Ellipse(cr, 8, 8, 6.8, 6.8); },
+      IconStyle(Hex(0xFFB4B4), Hex(0xD2283C), Hex(0x460A14)));
+  DrawShapeGlyph(
+      c, ten.x, ten.y, 16, 16, [](cairo_t* cr) { Star(cr, 8, 8.4, 4.6, 2.0, 5); },
+      IconStyle(Hex(0xFFFFE6), Hex(0xFFDC50), Hex(0x8C5000)));
   Rect fifty = layout::kWinFifty;
-  DrawShapeGlyph(c, fifty.x, fifty.y, 32, 32,
-                 [](cairo_t* cr) {
-                   cairo_move_to(cr, 7, 4);
-                   cairo_line_to(cr, 25, 4);
-                   cairo_curve_to(cr, 25, 15, 21, 19, 18, 20);
-                   cairo_line_to(cr, 18, 24);
-                   cairo_line_to(cr, 23, 24);
-                   cairo_line_to(cr, 24, 29);
-                   cairo_line_to(cr, 8, 29);
-                   cairo_line_to(cr, 9, 24);
-                   cairo_line_to(cr, 14, 24);
-                   cairo_line_to(cr, 14, 20);
-                   cairo_curve_to(cr, 11, 19, 7, 15, 7, 4);
-                   cairo_close_path(cr);
-                   Ellipse(cr, 6, 10, 4.5, 4.5);
-                   Ellipse(cr, 26, 10, 4.5, 4.5);
-                 },
-                 IconStyle(Hex(0xFFFAC8), Hex(0xE69614), Hex(0x503000)));
+  DrawShapeGlyph(
+      c, fifty.x, fifty.y, 32, 32,
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 7, 4);
+        cairo_line_to(cr, 25, 4);
+        cairo_curve_to(cr, 25, 15, 21, 19, 18, 20);
+        cairo_line_to(cr, 18, 24);
+        cairo_line_to(cr, 23, 24);
+        cairo_line_to(cr, 24, 29);
+        cairo_line_to(cr, 8, 29);
+        cairo_line_to(cr, 9, 24);
+        cairo_line_to(cr, 14, 24);
+        cairo_line_to(cr, 14, 20);
+        cairo_curve_to(cr, 11, 19, 7, 15, 7, 4);
+        cairo_close_path(cr);
+        Ellipse(cr, 6, 10, 4.5, 4.5);
+        Ellipse(cr, 26, 10, 4.5, 4.5);
+      },
+      IconStyle(Hex(0xFFFAC8), Hex(0xE69614), Hex(0x503000)));
   {
     cairo_t* cr = c.cr();
     Ellipse(cr, fifty.x + 6, fifty.y + 10, 2, 2);
@@ -521,21 +530,22 @@ void WinIcons(Canvas& c) {
     cairo_fill(cr);
   }
   Rect hundred = layout::kWinHundred;
-  DrawShapeGlyph(c, hundred.x, hundred.y, 32, 32,
-                 [](cairo_t* cr) {
-                   cairo_move_to(cr, 3, 10);
-                   cairo_line_to(cr, 10, 17);
-                   cairo_line_to(cr, 16, 5);
-                   cairo_line_to(cr, 22, 17);
-                   cairo_line_to(cr, 29, 10);
-                   cairo_line_to(cr, 26, 26);
-                   cairo_line_to(cr, 6, 26);
-                   cairo_close_path(cr);
-                   Ellipse(cr, 3, 9, 2.6, 2.6);
-                   Ellipse(cr, 16, 4.5, 2.6, 2.6);
-                   Ellipse(cr, 29, 9, 2.6, 2.6);
-                 },
-                 IconStyle(Hex(0xFFFAC8), Hex(0xE6960A), Hex(0x503000)));
+  DrawShapeGlyph(
+      c, hundred.x, hundred.y, 32, 32,
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 3, 10);
+        cairo_line_to(cr, 10, 17);
+        cairo_line_to(cr, 16, 5);
+        cairo_line_to(cr, 22, 17);
+        cairo_line_to(cr, 29, 10);
+        cairo_line_to(cr, 26, 26);
+        cairo_line_to(cr, 6, 26);
+        cairo_close_path(cr);
+        Ellipse(cr, 3, 9, 2.6, 2.6);
+        Ellipse(cr, 16, 4.5, 2.6, 2.6);
+        Ellipse(cr, 29, 9, 2.6, 2.6);
+      },
+      IconStyle(Hex(0xFFFAC8), Hex(0xE6960A), Hex(0x503000)));
   {
     cairo_t* cr = c.cr();
     RoundRect(cr, hundred.x + 6, hundred.y + 21, 20, 4, 1);
@@ -554,16 +564,17 @@ void Markers(Canvas& c) {
   for (int k = 0; k < 2; ++k) {
     layout::Rect r = layout::NameMarker(k);
     double lift = k == 1 ? -2 : 0;
-    DrawShapeGlyph(c, r.x, r.y, 16, 16,
-                   [lift](cairo_t* cr) {
-                     RoundRect(cr, 2, 11.5 + lift * 0.5, 12, 3, 1.5);
-                     cairo_move_to(cr, 8, 10 + lift);
-                     cairo_line_to(cr, 3.5, 4.5 + lift);
-                     cairo_line_to(cr, 12.5, 4.5 + lift);
-                     cairo_close_path(cr);
-                   },
-                   k == 0 ? IconStyle(Hex(0xFFFFFF), Hex(0xA0B4E6), Hex(0x0C1446))
-                          : IconStyle(Hex(0xFFFFB4), Hex(0xFFAA14), Hex(0x501E00)));
+    DrawShapeGlyph(
+        c, r.x, r.y, 16, 16,
+        [lift](cairo_t* cr) {
+          RoundRect(cr, 2, 11.5 + lift * 0.5, 12, 3, 1.5);
+          cairo_move_to(cr, 8, 10 + lift);
+          cairo_line_to(cr, 3.5, 4.5 + lift);
+          cairo_line_to(cr, 12.5, 4.5 + lift);
+          cairo_close_path(cr);
+        },
+        k == 0 ? IconStyle(Hex(0xFFFFFF), Hex(0xA0B4E6), Hex(0x0C1446))
+               : IconStyle(Hex(0xFFFFB4), Hex(0xFFAA14), Hex(0x501E00)));
   }
   // Font 2's large digits 1 to 5 (the level menu).
   GlyphStyle d;
@@ -580,8 +591,9 @@ void Markers(Canvas& c) {
   }
   // The "P" marker: a gold badge with a P.
   layout::Rect p = layout::kMarkerP;
-  DrawShapeGlyph(c, p.x, p.y, 32, 32, [](cairo_t* cr) { Ellipse(cr, 16, 16, 13.5, 13.5); },
-                 IconStyle(Hex(0xFFF5A0), Hex(0xE68C0A), Hex(0x502800)));
+  DrawShapeGlyph(
+      c, p.x, p.y, 32, 32, [](cairo_t* cr) { Ellipse(cr, 16, 16, 13.5, 13.5); },
+      IconStyle(Hex(0xFFF5A0), Hex(0xE68C0A), Hex(0x502800)));
   GlyphStyle ps;
   ps.size = 20;
   ps.top = Hex(0xE63C3C);

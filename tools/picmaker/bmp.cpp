@@ -4,10 +4,7 @@
 #include <vector>
 
 namespace pm {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool WriteBmp8(const std::string& path, const Indexed& img) {
   const uint32_t stride = (static_cast<uint32_t>(img.w) + 3u) & ~3u;

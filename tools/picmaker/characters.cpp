@@ -7,10 +7,10 @@
 #include "cast.h"
 #include "figures.h"
 #include "layout.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "story_portraits.h"
 #include "story_talk_cells.h"
-#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -31,11 +31,10 @@ const R kDefeated[17] = {{480, 0, 160, 112}, {500, 0, 140, 112}, {352, 0, 160, 1
 const R kIntroCutOne = {368, 32, 64, 64};
 
 // Each member's cast-roll figure on its talk sheet (source rectangle).
-const R kCastSprite[17] = {{128, 0, 96, 96}, {0, 0, 80, 64},   {0, 0, 144, 144}, {0, 0, 96, 112},
-                           {0, 8, 144, 80},  {0, 0, 96, 112},  {0, 0, 112, 112}, {0, 0, 128, 96},
-                           {0, 0, 64, 112},  {0, 0, 96, 112},  {0, 0, 120, 112}, {0, 0, 128, 112},
-                           {0, 0, 112, 112}, {0, 0, 160, 112}, {0, 0, 79, 112},  {0, 0, 96, 112},
-                           {0, 0, 80, 112}};
+const R kCastSprite[17] = {{128, 0, 96, 96}, {0, 0, 80, 64},   {0, 0, 144, 144}, {0, 0, 96, 112},  {0, 8, 144, 80},
+                           {0, 0, 96, 112},  {0, 0, 112, 112}, {0, 0, 128, 96},  {0, 0, 64, 112},  {0, 0, 96, 112},
+                           {0, 0, 120, 112}, {0, 0, 128, 112}, {0, 0, 112, 112}, {0, 0, 160, 112}, {0, 0, 79, 112},
+                           {0, 0, 96, 112},  {0, 0, 80, 112}};
 
 Rgb Ground(const zavo::cast::Member& m) { return Mix(ToRgb(m.cloth), Hex(0x28284A), 0.7); }
 
@@ -90,12 +89,14 @@ Indexed TalkSheet(int k, int w, int h) {
 
 void RegisterCharacters() {
   for (int k = 0; k < 16; ++k) {
-    AddPicture({BmpPortrait(k), 640, 128, -1, std::string(kMembers[k].name) + " portraits", [k] { return PortraitSheet(k); }});
+    AddPicture(
+        {BmpPortrait(k), 640, 128, -1, std::string(kMembers[k].name) + " portraits", [k] { return PortraitSheet(k); }});
   }
   AddPicture({BMP_VERSUS_LOSS, 640, 128, -1, "versus loss", [] { return PortraitSheet(16); }});
   for (int k = 0; k < 16; ++k) {
     int w = k == 1 ? 640 : 480, h = k == 1 ? 128 : 240;
-    AddPicture({BmpTalkSheet(k), w, h, pal::kBlue, std::string(kMembers[k].name) + " talk", [k, w, h] { return TalkSheet(k, w, h); }});
+    AddPicture({BmpTalkSheet(k), w, h, pal::kBlue, std::string(kMembers[k].name) + " talk",
+                [k, w, h] { return TalkSheet(k, w, h); }});
   }
   AddPicture({BMP_TALK_MASCOT, 480, 400, pal::kBlue, "LULU talk", [] { return TalkSheet(16, 480, 400); }});
 }

@@ -98,7 +98,8 @@ void FillLit(cairo_t* cr, Rgb base, double light, double shade) {
 
 void FillGloss(cairo_t* cr, Rgb base, double x, double y, double w, double h) {
   double r = std::max(w, h);
-  cairo_pattern_t* p = cairo_pattern_create_radial(x + w * 0.35, y + h * 0.3, r * 0.05, x + w * 0.5, y + h * 0.5, r * 0.62);
+  cairo_pattern_t* p =
+      cairo_pattern_create_radial(x + w * 0.35, y + h * 0.3, r * 0.05, x + w * 0.5, y + h * 0.5, r * 0.62);
   AddStop(p, 0, Lighter(base, 0.55));
   AddStop(p, 0.35, base);
   AddStop(p, 1, Darker(base, 0.45));

@@ -159,8 +159,7 @@ void DrawEye(cairo_t* cr, const FaceGeom& g, const Expression& e, int side) {
       cairo_set_line_width(cr, Px(cr, 1.0) + 1.5 * g.s);
       cairo_stroke(cr);
       break;
-    case FEyes::Wink:
-      break;
+    case FEyes::Wink: break;
   }
   if (g.brows) {
     double by = y - ry - 3.5 * g.s;

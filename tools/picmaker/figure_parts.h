@@ -7,8 +7,8 @@
 
 namespace pm {
 
-using zavo::cast::Headwear;
 using zavo::cast::Hair;
+using zavo::cast::Headwear;
 using zavo::cast::Member;
 using zavo::cast::Prop;
 using zavo::cast::Species;
@@ -29,12 +29,12 @@ void Ball(cairo_t* cr, double x, double y, double r, Rgb c);
 
 // Faces, shared by every species: big eyes with two highlights, a small mouth.
 struct FaceGeom {
-  double cx, cy;     // face centre
-  double s;          // scale (1 for a human head of radius 24)
+  double cx, cy;  // face centre
+  double s;       // scale (1 for a human head of radius 24)
   double eye_dx = 9.5, eye_dy = 2, eye_rx = 6, eye_ry = 7.5;
   double mouth_dy = 15;
   Rgb iris{60, 110, 40};
-  Rgb line{40, 25, 30};   // lash lines and brows
+  Rgb line{40, 25, 30};  // lash lines and brows
   Rgb skin{250, 210, 180};
   bool lashes = false;
   bool brows = true;

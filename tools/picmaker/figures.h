@@ -17,11 +17,11 @@ enum class FMouth { Smile, Open, Grin, Frown, Wavy, O, Flat, Smirk };
 struct Expression {
   FEyes eyes = FEyes::Open;
   FMouth mouth = FMouth::Smile;
-  double look = 0;      // -1 left .. 1 right
+  double look = 0;  // -1 left .. 1 right
   bool blush = true;
   bool tears = false;
   bool sweat = false;
-  bool bump = false;    // a lump with circling stars: the defeated look
+  bool bump = false;  // a lump with circling stars: the defeated look
 };
 
 enum class Arms { Down, Wave, Up, Cheer, Flail, Hips, Hold };
@@ -30,7 +30,7 @@ struct Pose {
   Arms arms = Arms::Down;
   double tilt = 0;       // degrees, the whole figure about its feet
   double head_tilt = 0;  // degrees, the head alone
-  int step = 0;              // walking: -1 or 1 for the two strides, 0 for the passing pose
+  int step = 0;          // walking: -1 or 1 for the two strides, 0 for the passing pose
 };
 
 Expression Normal();
@@ -51,8 +51,8 @@ void DrawFigureInBox(cairo_t* cr, const zavo::cast::Member& m, double x, double 
                      const Expression& e, const Pose& p);
 
 // A head-and-shoulders portrait filling (x, y, w, h), on a plain gradient ground.
-void DrawPortrait(cairo_t* cr, const zavo::cast::Member& m, double x, double y, double w, double h,
-                  const Expression& e, bool defeated_ground, double zoom = 1.0);
+void DrawPortrait(cairo_t* cr, const zavo::cast::Member& m, double x, double y, double w, double h, const Expression& e,
+                  bool defeated_ground, double zoom = 1.0);
 
 Rgb ToRgb(zavo::cast::Rgb c);
 

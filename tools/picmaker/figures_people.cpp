@@ -29,8 +29,7 @@ Human HumanBuild(const Member& m) {
     case 15:  // the king: long robe
       h.hem_y = -5;
       break;
-    default:
-      break;
+    default: break;
   }
   return h;
 }
@@ -76,8 +75,7 @@ void BackHair(cairo_t* cr, const Member& m, const Human& h) {
       cairo_close_path(cr);
       Part(cr, hair);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -128,8 +126,7 @@ void FrontHair(cairo_t* cr, const Member& m, const Human& h) {
       cairo_curve_to(cr, -r * 0.8, hy - r * 0.3, -r * 0.95, hy - r * 0.2, -r * 1.08, hy + r * 0.35);
       cairo_close_path(cr);
       break;
-    default:
-      break;
+    default: break;
   }
   Part(cr, hair);
   // A shine band on the hair.
@@ -307,8 +304,7 @@ void Headwear(cairo_t* cr, const Member& m, const Human& h, bool back) {
       break;
     case Headwear::Mortarboard:
     case Headwear::Sprout:
-    case Headwear::None:
-      break;
+    case Headwear::None: break;
   }
 }
 
@@ -356,12 +352,30 @@ void HumanBody(cairo_t* cr, const Member& m, const Human& h, const Pose& p, cons
   // Legs and shoes.
   Rgb legs = skin, shoes = Darker(cloth, 0.3);
   switch (m.index) {
-    case 3: legs = skin; shoes = Hex(0xE6323C); break;
-    case 9: legs = Darker(cloth2, 0.1); shoes = cloth2; break;
-    case 11: legs = cloth2; shoes = Hex(0x3C2814); break;
-    case 8: legs = cloth; shoes = Hex(0x1E1E28); break;
-    case 16: legs = skin; shoes = cloth; break;
-    case 10: legs = Hex(0x5A5A6E); shoes = Hex(0x3C3C46); break;
+    case 3:
+      legs = skin;
+      shoes = Hex(0xE6323C);
+      break;
+    case 9:
+      legs = Darker(cloth2, 0.1);
+      shoes = cloth2;
+      break;
+    case 11:
+      legs = cloth2;
+      shoes = Hex(0x3C2814);
+      break;
+    case 8:
+      legs = cloth;
+      shoes = Hex(0x1E1E28);
+      break;
+    case 16:
+      legs = skin;
+      shoes = cloth;
+      break;
+    case 10:
+      legs = Hex(0x5A5A6E);
+      shoes = Hex(0x3C3C46);
+      break;
     default: break;
   }
   double legTop = hy - 2, legBottom = -4;
@@ -459,8 +473,7 @@ void HumanBody(cairo_t* cr, const Member& m, const Human& h, const Pose& p, cons
       Ellipse(cr, 0, sy + 2.5, 4, 3.6);
       Part(cr, accent);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

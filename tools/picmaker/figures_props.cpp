@@ -168,8 +168,7 @@ void Prop(cairo_t* cr, const Member& m, const Human& h, const ArmEnds& a, bool b
       }
       break;
     case Prop::Glasses:
-    case Prop::None:
-      break;
+    case Prop::None: break;
   }
 }
 

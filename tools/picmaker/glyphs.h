@@ -17,9 +17,9 @@ struct GlyphStyle {
   Rgb top{255, 255, 255};
   Rgb bottom{255, 255, 255};
   Rgb edge{0, 0, 0};
-  int edge_px = 1;       // outline thickness, 0 for none
+  int edge_px = 1;  // outline thickness, 0 for none
   Rgb shadow{0, 0, 0};
-  int shadow_px = 0;     // drop shadow, down and right
+  int shadow_px = 0;        // drop shadow, down and right
   double threshold = 0.35;  // coverage that counts as ink
   double weight = 0;        // extra stroke on the fill, to embolden thin faces
   double yscale = 1;        // vertical stretch of the letters (tall fonts)

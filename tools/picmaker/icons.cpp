@@ -12,14 +12,13 @@
 #include "figures.h"
 #include "image.h"
 #include "mascot.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "scenery.h"
 #include "scenes.h"
-#include "picture_ids.h"
 
 namespace pm {
 namespace {
-
 
 void GameIcon(cairo_t* cr, int size) {
   double s = size / 64.0;
@@ -132,11 +131,11 @@ bool WriteIcon(const std::string& path, const Icon& icon) {
   Put32(out, 2835);
   Put32(out, 0);
   Put32(out, 0);
-  Put32(out, 0x00FF0000u);  // red
-  Put32(out, 0x0000FF00u);  // green
-  Put32(out, 0x000000FFu);  // blue
-  Put32(out, 0xFF000000u);  // alpha
-  Put32(out, 0x73524742u);  // 'sRGB'
+  Put32(out, 0x00FF0000u);                             // red
+  Put32(out, 0x0000FF00u);                             // green
+  Put32(out, 0x000000FFu);                             // blue
+  Put32(out, 0xFF000000u);                             // alpha
+  Put32(out, 0x73524742u);                             // 'sRGB'
   for (int i = 0; i < 48 + 16; ++i) out.push_back(0);  // endpoints, gamma, intent, profile
   for (int y = n - 1; y >= 0; --y) {
     for (int x = 0; x < n; ++x) {

@@ -50,10 +50,10 @@ struct Indexed {
 };
 
 struct QuantOptions {
-  int key = -1;             // index for transparent pixels (alpha below half); -1 for opaque pictures
-  bool dither = false;      // ordered dither on gradients; flat areas never get noise
-  std::vector<int> avoid;   // indices the drawing may not use (besides the key and the sheet keys)
-  int pinholes = 0;         // enclosed specks of key up to this many pixels are filled (sprites)
+  int key = -1;            // index for transparent pixels (alpha below half); -1 for opaque pictures
+  bool dither = false;     // ordered dither on gradients; flat areas never get noise
+  std::vector<int> avoid;  // indices the drawing may not use (besides the key and the sheet keys)
+  int pinholes = 0;        // enclosed specks of key up to this many pixels are filled (sprites)
 };
 
 inline QuantOptions Keyed(int key) {

@@ -53,7 +53,9 @@ std::set<int> ParseList(const std::string& s) {
 void WriteContactSheet(const std::string& path, const std::vector<int>& ids) {
   const int width = 1960, gap = 12, label = 18;
   // Shelf packing in id order.
-  struct Place { int id, x, y; };
+  struct Place {
+    int id, x, y;
+  };
   std::vector<Place> places;
   int x = gap, y = gap, shelf = 0;
   for (int id : ids) {
@@ -105,19 +107,27 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--out") out = next();
-    else if (a == "--only") only = ParseList(next());
-    else if (a == "--group") group = next();
-    else if (a == "--png") png = true;
-    else if (a == "--contact") contact = next();
-    else if (a == "--previews") previews = next();
+    if (a == "--out")
+      out = next();
+    else if (a == "--only")
+      only = ParseList(next());
+    else if (a == "--group")
+      group = next();
+    else if (a == "--png")
+      png = true;
+    else if (a == "--contact")
+      contact = next();
+    else if (a == "--previews")
+      previews = next();
     else {
       std::fprintf(stderr, "picmaker: unknown option %s\n", a.c_str());
       return 2;
     }
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: picmaker --out DIR [--group game|launcher] [--only N,...] [--png] [--contact FILE] [--previews DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: picmaker --out DIR [--group game|launcher] [--only N,...] [--png] [--contact FILE] [--previews DIR]\n");
     return 2;
   }
   pm::RegisterSheets();

@@ -9,8 +9,8 @@
 
 #include "draw.h"
 #include "mascot_frames.h"
-#include "registry.h"
 #include "picture_ids.h"
+#include "registry.h"
 
 namespace pm {
 namespace {
@@ -383,7 +383,11 @@ MascotPose Frame(int f) {
         Note(cr, 4, 18, 0.7);
       };
       break;
-    case 10: case 11: case 12: case 13: case 14: {  // rolling in from the left
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: {  // rolling in from the left
       int k = f - 10;
       p.bx = 4 * k;
       p.rot = -360.0 * (4 - k) / 5;
@@ -395,7 +399,8 @@ MascotPose Frame(int f) {
       p.extra = [bx](cairo_t* cr) { Lines(cr, bx - 6 < 0 ? 0 : bx - 6, 14, std::max(4.0, bx + 3), 3); };
       break;
     }
-    case 15: case 16: {  // the big jump, sparkles behind
+    case 15:
+    case 16: {  // the big jump, sparkles behind
       p.bx = 32;
       p.by = f == 15 ? -3 : -6;
       p.sy = 1.05;
@@ -570,7 +575,8 @@ MascotPose Frame(int f) {
       p.arm_left = 235;
       p.mouth = MMouth::Open;
       break;
-    case 38: case 39: {  // waving to the left
+    case 38:
+    case 39: {  // waving to the left
       p.bx = 16;
       p.look = -1;
       p.eyes = MEyes::Happy;
@@ -684,7 +690,9 @@ MascotPose Frame(int f) {
       p.arm_left = 165;
       p.arm_right = 15;
       break;
-    case 54: case 55: case 56: {  // waving a flag on the left
+    case 54:
+    case 55:
+    case 56: {  // waving a flag on the left
       double w = f == 56 ? 50 : 48;
       p.bx = w - 32;
       p.eyes = MEyes::Happy;
@@ -692,7 +700,9 @@ MascotPose Frame(int f) {
       double ang = f == 54 ? 235 : (f == 55 ? 215 : 200);
       p.arm_left = ang;
       double cx = 16 + p.bx;
-      p.extra = [cx, ang](cairo_t* cr) { Flag(cr, cx + std::cos(ang * M_PI / 180) * 12, 19 + std::sin(ang * M_PI / 180) * 10, ang - 15); };
+      p.extra = [cx, ang](cairo_t* cr) {
+        Flag(cr, cx + std::cos(ang * M_PI / 180) * 12, 19 + std::sin(ang * M_PI / 180) * 10, ang - 15);
+      };
       break;
     }
     case 57: {  // the flag swung to the right
@@ -701,7 +711,9 @@ MascotPose Frame(int f) {
       p.mouth = MMouth::Grin;
       p.arm_right = -25;
       p.arm_left = 170;
-      p.extra = [](cairo_t* cr) { Flag(cr, 16 + std::cos(-25 * M_PI / 180) * 12, 19 + std::sin(-25 * M_PI / 180) * 10, -12); };
+      p.extra = [](cairo_t* cr) {
+        Flag(cr, 16 + std::cos(-25 * M_PI / 180) * 12, 19 + std::sin(-25 * M_PI / 180) * 10, -12);
+      };
       break;
     }
     case 58:  // a wink and a tongue

@@ -41,7 +41,8 @@ struct Screen {
   }
   void Toolbar(const int (&buttons)[4]) {
     for (int s = 0; s < 4; ++s) {
-      if (buttons[s] > 0) Blit(4000, (buttons[s] - 1) * 64, 0, 64, 30, layout::ToolbarSlotX(s), layout::kToolbarY, false);
+      if (buttons[s] > 0)
+        Blit(4000, (buttons[s] - 1) * 64, 0, 64, 30, layout::ToolbarSlotX(s), layout::kToolbarY, false);
     }
   }
   void Pointer(int x, int y) { Blit(2005, 0, 0, 12, 20, x, y); }
@@ -66,7 +67,8 @@ void Field(Screen& s, int fieldX, const char* const rows[12]) {
       if (!col) continue;
       int frame = 19;
       if (col != 6) {
-        frame = (at(c, r - 1) == col) + 2 * (at(c - 1, r) == col) + 4 * (at(c, r + 1) == col) + 8 * (at(c + 1, r) == col);
+        frame =
+            (at(c, r - 1) == col) + 2 * (at(c - 1, r) == col) + 4 * (at(c, r + 1) == col) + 8 * (at(c + 1, r) == col);
       }
       layout::Rect cell = col == 6 ? layout::kGarbageCell : layout::BlobCell(col, frame);
       s.Blit(2030, cell.x, cell.y, 32, 32, fieldX + 32 * c, kPicY + 32 * r);
@@ -76,7 +78,8 @@ void Field(Screen& s, int fieldX, const char* const rows[12]) {
 
 void Score(Screen& s, int side, const std::string& digits) {
   int x = side == 0 ? 240 : 255, y = side == 0 ? 339 : 372;
-  for (size_t i = 0; i < digits.size(); ++i) s.Blit(2001, 16 * (digits[i] - '0'), 32 * side, 16, 32, x + 16 * static_cast<int>(i), y, false);
+  for (size_t i = 0; i < digits.size(); ++i)
+    s.Blit(2001, 16 * (digits[i] - '0'), 32 * side, 16, 32, x + 16 * static_cast<int>(i), y, false);
 }
 
 void Label(Screen& s, int x, const std::string& text) {
@@ -116,13 +119,15 @@ void MatchPreview(const std::string& dir, int picture, int stage) {
     } else {
       // The banner's number stands in cells 7 and 8 of the caption.
       std::string d = std::to_string(stage - 2);
-      for (size_t i = 0; i < d.size(); ++i) s.Blit(2007, 16 * (d[i] - '0'), 0, 16, 16, 362 + 16 * static_cast<int>(i), 156);
+      for (size_t i = 0; i < d.size(); ++i)
+        s.Blit(2007, 16 * (d[i] - '0'), 0, 16, 16, 362 + 16 * static_cast<int>(i), 156);
     }
   } else {
     // Versus: the mascot between the fields and some wins.
     s.Blit(2062, 0, 0, 32, 32, 305, 245);
     s.Blit(2030, layout::kWinFifty.x, layout::kWinFifty.y, 32, 32, 240, 180);
-    for (int j = 0; j < 7; ++j) s.Blit(2030, layout::kWinOne.x, layout::kWinOne.y, 16, 16, 240 + 16 * (j / 5), 276 - 16 * (j % 5));
+    for (int j = 0; j < 7; ++j)
+      s.Blit(2030, layout::kWinOne.x, layout::kWinOne.y, 16, 16, 240 + 16 * (j / 5), 276 - 16 * (j % 5));
     s.Blit(2030, layout::kWinTen.x, layout::kWinTen.y, 16, 16, 384, 180);
     s.Tall(32, 16, "SELECT LEVEL");
   }
@@ -198,7 +203,8 @@ void TalkPreview(const std::string& dir) {
   b.Paste(t.Crop(32, 32, 16, 16), 8 + 16 * tail, 32 * h + 16);
   // Glyphs stand in for the dialogue here: the goal glyph sheet's words.
   const int words[6] = {25, 26, 23, 24, 12, 0};
-  for (int n = 0; n < 5; ++n) b.Paste(Get(2063).Crop(32 * (words[n] % 20), 32 * (words[n] / 20), 32, 32), 8 + 32 * n, 16);
+  for (int n = 0; n < 5; ++n)
+    b.Paste(Get(2063).Crop(32 * (words[n] % 20), 32 * (words[n] / 20), 32, 32), 8 + 32 * n, 16);
   s.px.Paste(b, bx, by, pal::kBlue);
   s.Toolbar({0, 0, 4, 5});
   s.Write(dir + "/talk.png");
@@ -226,7 +232,8 @@ void IntroPreview(const std::string& dir) {
   Screen s;
   const Indexed& tile = Get(2020);
   for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) s.px.Paste(tile.Crop(0, 0, i == 2 ? 160 : 240, j == 2 ? 80 : 160), 240 * i, 20 + 160 * j);
+    for (int i = 0; i < 3; ++i)
+      s.px.Paste(tile.Crop(0, 0, i == 2 ? 160 : 240, j == 2 ? 80 : 160), 240 * i, 20 + 160 * j);
   }
   const int stage = 4;
   // Previous (defeated, darkened), current, next (darkened).

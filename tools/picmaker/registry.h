@@ -12,7 +12,7 @@ namespace pm {
 struct Picture {
   int id = 0;
   int w = 0, h = 0;
-  int key = -1;          // the key index the game uses on this sheet, -1 when drawn opaque only
+  int key = -1;  // the key index the game uses on this sheet, -1 when drawn opaque only
   std::string what;
   std::function<Indexed()> make;
 };

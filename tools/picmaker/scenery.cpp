@@ -7,7 +7,8 @@ namespace pm {
 
 void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, const std::vector<Rgb>& stops) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-  for (size_t i = 0; i < stops.size(); ++i) AddStop(p, stops.size() == 1 ? 0 : double(i) / (stops.size() - 1), stops[i]);
+  for (size_t i = 0; i < stops.size(); ++i)
+    AddStop(p, stops.size() == 1 ? 0 : double(i) / (stops.size() - 1), stops[i]);
   cairo_rectangle(cr, x, y, w, h);
   cairo_set_source(cr, p);
   cairo_fill(cr);
@@ -33,7 +34,8 @@ void Hills(cairo_t* cr, double y_base, double amp, double width, double bottom, 
   cairo_move_to(cr, 0, bottom);
   for (int x = 0; x <= width; x += 4) {
     double t = x / width;
-    double yy = y_base - amp * (0.6 * std::sin(t * waves * 2 * M_PI + ph1) + 0.4 * std::sin(t * waves * 4.3 * M_PI + ph2));
+    double yy =
+        y_base - amp * (0.6 * std::sin(t * waves * 2 * M_PI + ph1) + 0.4 * std::sin(t * waves * 4.3 * M_PI + ph2));
     cairo_line_to(cr, x, yy);
   }
   cairo_line_to(cr, width, bottom);

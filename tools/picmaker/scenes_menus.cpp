@@ -8,10 +8,10 @@
 #include "figures.h"
 #include "layout.h"
 #include "mascot.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "scenery.h"
 #include "scenes.h"
-#include "picture_ids.h"
 
 namespace pm {
 
@@ -25,9 +25,9 @@ Rgb PuzzleSelectFace() { return pal::Master()[pal::RampIndex("cream", 2)]; }
 
 namespace {
 
-
 void SkyAndHills(cairo_t* cr, uint32_t seed, double horizon) {
-  VerticalGradient(cr, 0, 0, 640, horizon + 40, {pal::Shade("sky", 0.45), pal::Shade("sky", 0.85), pal::Shade("sky", 1.0)});
+  VerticalGradient(cr, 0, 0, 640, horizon + 40,
+                   {pal::Shade("sky", 0.45), pal::Shade("sky", 0.85), pal::Shade("sky", 1.0)});
   Rng rng(seed);
   SoftClouds(cr, rng, 10, 10, 620, horizon - 60, 6, Hex(0xFFFFFF));
   Hills(cr, horizon, 14, 640, 400, pal::Shade("grass", 0.75), pal::Shade("grass", 0.55), seed + 1, 2.2);
@@ -226,7 +226,8 @@ Indexed Title() {
   SoftClouds(cr, rng, 0, 150, 640, 90, 5, Hex(0xFFFFFF));
   Hills(cr, 300, 16, 640, 400, pal::Shade("grass", 0.8), pal::Shade("grass", 0.55), 7, 1.6);
   Hills(cr, 336, 10, 640, 400, pal::Shade("green", 0.6), pal::Shade("green", 0.4), 8, 2.4);
-  for (int k = 0; k < 14; ++k) Flower(cr, rng.Uniform(10, 630), rng.Uniform(350, 392), rng.Uniform(4, 6), k % 2 ? Hex(0xFF8CB4) : Hex(0xFFFFFF));
+  for (int k = 0; k < 14; ++k)
+    Flower(cr, rng.Uniform(10, 630), rng.Uniform(350, 392), rng.Uniform(4, 6), k % 2 ? Hex(0xFF8CB4) : Hex(0xFFFFFF));
   // Blobs bouncing on the hills.
   DrawBlob(cr, 560, 318, 16, kBlueBlob);
   DrawBlob(cr, 594, 334, 13, kYellow, BlobMood::Surprised);
@@ -340,7 +341,8 @@ Indexed Options() {
 Indexed Ranking() {
   Canvas c(640, 400);
   cairo_t* cr = c.cr();
-  VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("night", 0.45), pal::Shade("indigo", 0.35), pal::Shade("night", 0.3)});
+  VerticalGradient(cr, 0, 0, 640, 400,
+                   {pal::Shade("night", 0.45), pal::Shade("indigo", 0.35), pal::Shade("night", 0.3)});
   Rng rng(2040);
   Stars(cr, rng, 0, 0, 640, 400, 60, Hex(0xFFF5C8), 2.2);
   // Header: the word with two trophies.

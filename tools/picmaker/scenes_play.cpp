@@ -9,18 +9,17 @@
 #include "figures.h"
 #include "layout.h"
 #include "mascot.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "scenery.h"
 #include "scenes.h"
 #include "sheets.h"
-#include "picture_ids.h"
 
 namespace pm {
 
 using zavo::cast::kMembers;
 
 namespace {
-
 
 // ---------------------------------------------------------------------------------------------
 // Match pictures.
@@ -30,7 +29,7 @@ struct MatchTheme {
   int field_shade;
   Rgb rim, rim2;  // frames around the wells and panels
   void (*backdrop)(cairo_t* cr);
-  bool stage_word;  // "STAGE" before the banner's number (story stages 1-13)
+  bool stage_word;    // "STAGE" before the banner's number (story stages 1-13)
   const char* plate;  // a word on the otherwise unused caption plate
 };
 
@@ -47,13 +46,17 @@ void BackdropMeadow(cairo_t* cr) {
   Rng rng(3000);
   SoftClouds(cr, rng, 225, 10, 190, 120, 3, Hex(0xFFFFFF));
   Hills(cr, 250, 18, 640, 400, pal::Shade("green", 0.55), pal::Shade("green", 0.4), 31, 2.5);
-  for (int k = 0; k < 5; ++k) Tree(cr, 240 + k * 38 + (k % 2) * 12, 268 + (k % 2) * 10, 36 + (k % 3) * 6, pal::Shade("green", 0.35), pal::Shade("brown", 0.35));
+  for (int k = 0; k < 5; ++k)
+    Tree(cr, 240 + k * 38 + (k % 2) * 12, 268 + (k % 2) * 10, 36 + (k % 3) * 6, pal::Shade("green", 0.35),
+         pal::Shade("brown", 0.35));
   Hills(cr, 310, 8, 640, 400, pal::Shade("grass", 0.7), pal::Shade("grass", 0.45), 32, 3);
-  for (int k = 0; k < 10; ++k) Flower(cr, rng.Uniform(230, 410), rng.Uniform(300, 396), 3.2, k % 2 ? Hex(0xFFFFFF) : Hex(0xFF96C8));
+  for (int k = 0; k < 10; ++k)
+    Flower(cr, rng.Uniform(230, 410), rng.Uniform(300, 396), 3.2, k % 2 ? Hex(0xFFFFFF) : Hex(0xFF96C8));
 }
 
 void BackdropNight(cairo_t* cr) {
-  VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("night", 0.15), pal::Shade("indigo", 0.35), pal::Shade("dusk", 0.45)});
+  VerticalGradient(cr, 0, 0, 640, 400,
+                   {pal::Shade("night", 0.15), pal::Shade("indigo", 0.35), pal::Shade("dusk", 0.45)});
   Rng rng(3001);
   Stars(cr, rng, 0, 0, 640, 300, 90, Hex(0xFFF5C8), 2.4);
   Moon(cr, 380, 40, 16, Hex(0xFFF5C8), pal::Shade("night", 0.2));
@@ -369,7 +372,8 @@ Indexed TalkMeadow() {
     cairo_fill(cr);
   }
   Hills(cr, 284, 14, 640, 400, pal::Shade("grass", 0.8), pal::Shade("grass", 0.6), 25, 1.7);
-  for (int k = 0; k < 4; ++k) Tree(cr, 30 + k * 170 + (k % 2) * 40, 300, 52, pal::Shade("green", 0.45), pal::Shade("brown", 0.4));
+  for (int k = 0; k < 4; ++k)
+    Tree(cr, 30 + k * 170 + (k % 2) * 40, 300, 52, pal::Shade("green", 0.45), pal::Shade("brown", 0.4));
   Hills(cr, 334, 6, 640, 400, pal::Shade("green", 0.6), pal::Shade("green", 0.45), 26, 2.4);
   // The path the speakers stand on.
   cairo_move_to(cr, 0, 348);
@@ -379,7 +383,8 @@ Indexed TalkMeadow() {
   cairo_close_path(cr);
   SetRgb(cr, pal::Shade("sand", 0.75));
   cairo_fill(cr);
-  for (int k = 0; k < 18; ++k) Flower(cr, rng.Uniform(0, 640), rng.Uniform(376, 398), 3.5, k % 3 ? Hex(0xFFFFFF) : Hex(0xFFC83C));
+  for (int k = 0; k < 18; ++k)
+    Flower(cr, rng.Uniform(0, 640), rng.Uniform(376, 398), 3.5, k % 3 ? Hex(0xFFFFFF) : Hex(0xFFC83C));
   return Finish(c);
 }
 
@@ -436,7 +441,8 @@ Indexed TalkCoast() {
   Rng rng(2027);
   SoftClouds(cr, rng, 0, 20, 640, 120, 5, pal::Shade("peach", 0.8));
   // The sea, a ship far out, an ice peak and a cliff.
-  VerticalGradient(cr, 0, 250, 640, 110, {pal::Shade("sunset", 0.55), pal::Shade("azure", 0.5), pal::Shade("blue", 0.25)});
+  VerticalGradient(cr, 0, 250, 640, 110,
+                   {pal::Shade("sunset", 0.55), pal::Shade("azure", 0.5), pal::Shade("blue", 0.25)});
   for (int k = 0; k < 8; ++k) {
     cairo_rectangle(cr, 220 + k * 26 - (k % 2) * 8, 262 + k * 6, 60 - k * 4, 2);
   }
@@ -548,7 +554,8 @@ Indexed EndingParty() {
 Indexed EndingSunset() {
   Canvas c(640, 400);
   cairo_t* cr = c.cr();
-  VerticalGradient(cr, 0, 0, 640, 400, {pal::Shade("dusk", 0.45), pal::Shade("sunset", 0.65), pal::Shade("sunset", 0.95)});
+  VerticalGradient(cr, 0, 0, 640, 400,
+                   {pal::Shade("dusk", 0.45), pal::Shade("sunset", 0.65), pal::Shade("sunset", 0.95)});
   Sun(cr, 460, 250, 46, Hex(0xFFF0B4), Hex(0xFFB45A));
   Rng rng(2071);
   SoftClouds(cr, rng, 0, 30, 640, 140, 5, pal::Shade("peach", 0.85));
@@ -665,7 +672,8 @@ Indexed Strip() {
   ridge(140, 14, 4, 9, 1.9, pal::Shade("grass", 0.7));
   for (int k = 0; k < 9; ++k) {
     double x = k * 71 + 20;
-    wrap(x, [&](double xx) { Tree(cr, xx, 168, 40 + (k % 3) * 8, pal::Shade("green", 0.45), pal::Shade("brown", 0.4)); });
+    wrap(x,
+         [&](double xx) { Tree(cr, xx, 168, 40 + (k % 3) * 8, pal::Shade("green", 0.45), pal::Shade("brown", 0.4)); });
   }
   ridge(170, 4, 5, 11, 0.3, pal::Shade("green", 0.55));
   // The road the walkers use.

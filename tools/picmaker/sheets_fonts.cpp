@@ -5,9 +5,9 @@
 
 #include "glyphs.h"
 #include "layout.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "sheets.h"
-#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -96,7 +96,8 @@ Indexed GlyphFont() {
     char ch = layout::kGlyphChars[g];
     int x = 16 * (g % 40), y = 16 * (g / 40);
     if (ch == '^') {
-      DrawShapeGlyph(c, x, y, 16, 16, [](cairo_t* cr) { Star(cr, 7.5, 7.5, 6.8, 2.9, 5); }, s);
+      DrawShapeGlyph(
+          c, x, y, 16, 16, [](cairo_t* cr) { Star(cr, 7.5, 7.5, 6.8, 2.9, 5); }, s);
     } else {
       DrawGlyph(c, x, y, 16, 16, std::string(1, ch), s, 12);
     }
@@ -122,17 +123,18 @@ Indexed ScoreDigits() {
     s.edge = side[row].edge;
     for (int d = 0; d < 10; ++d) DrawGlyph(c, 16 * d, 32 * row, 16, 32, std::to_string(d), s, 27);
     // The multiplication sign between a chain's points and its rate.
-    DrawShapeGlyph(c, 160, 32 * row, 16, 32,
-                   [](cairo_t* cr) {
-                     cairo_set_line_width(cr, 3.2);
-                     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                     cairo_move_to(cr, 3.5, 12);
-                     cairo_line_to(cr, 12.5, 21);
-                     cairo_move_to(cr, 12.5, 12);
-                     cairo_line_to(cr, 3.5, 21);
-                     cairo_stroke(cr);
-                   },
-                   s);
+    DrawShapeGlyph(
+        c, 160, 32 * row, 16, 32,
+        [](cairo_t* cr) {
+          cairo_set_line_width(cr, 3.2);
+          cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+          cairo_move_to(cr, 3.5, 12);
+          cairo_line_to(cr, 12.5, 21);
+          cairo_move_to(cr, 12.5, 12);
+          cairo_line_to(cr, 3.5, 21);
+          cairo_stroke(cr);
+        },
+        s);
   }
   return Quantise(c, Keyed(ScoreBoxIndex()));
 }
@@ -166,10 +168,10 @@ Indexed GoalGlyphs() {
   };
   const Rgb word = Hex(0xFFFFF0);
   const G glyphs[] = {
-      {12, "。", word},       {20, "口", word},       {21, "氣", word},       {22, "的", word},
-      {23, "消", word},       {24, "去", word},       {25, "連", word},       {26, "鎖", word},
-      {27, "個", word},       {28, "全", word},       {29, "部", word},       {30, "把", word},
-      {31, "色", word},       {32, "一", word},       {40, "紅", Hex(0xFF5A5A)}, {41, "藍", Hex(0x6EAAFF)},
+      {12, "。", word},          {20, "口", word},          {21, "氣", word},          {22, "的", word},
+      {23, "消", word},          {24, "去", word},          {25, "連", word},          {26, "鎖", word},
+      {27, "個", word},          {28, "全", word},          {29, "部", word},          {30, "把", word},
+      {31, "色", word},          {32, "一", word},          {40, "紅", Hex(0xFF5A5A)}, {41, "藍", Hex(0x6EAAFF)},
       {42, "黃", Hex(0xFFE646)}, {43, "綠", Hex(0x6EE164)}, {44, "紫", Hex(0xC882FF)},
   };
   for (const G& g : glyphs) {

@@ -6,12 +6,12 @@
 #include "blobs.h"
 #include "glyphs.h"
 #include "layout.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "scenery.h"
 #include "scenes.h"
 #include "shade.h"
 #include "sheets.h"
-#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -85,16 +85,17 @@ Indexed MenuSheet() {
   // The note balloon under the lesson panel, keyed: "first time? choose here!"
   {
     Canvas c(224, 96);
-    BandedShape(c, 0, 0, 224, 96,
-                [](cairo_t* cr) {
-                  RoundRect(cr, 1, 16, 222, 78, 26);
-                  cairo_new_sub_path(cr);
-                  cairo_move_to(cr, 60, 20);
-                  cairo_line_to(cr, 76, 0.5);
-                  cairo_line_to(cr, 92, 20);
-                  cairo_close_path(cr);
-                },
-                {{1.5, Hex(0x5A2800), Hex(0x5A2800)}, {5, Hex(0xFFD232), Hex(0xF09614)}, {99, Hex(0xFFFFF5), Hex(0xFFF0C8)}});
+    BandedShape(
+        c, 0, 0, 224, 96,
+        [](cairo_t* cr) {
+          RoundRect(cr, 1, 16, 222, 78, 26);
+          cairo_new_sub_path(cr);
+          cairo_move_to(cr, 60, 20);
+          cairo_line_to(cr, 76, 0.5);
+          cairo_line_to(cr, 92, 20);
+          cairo_close_path(cr);
+        },
+        {{1.5, Hex(0x5A2800), Hex(0x5A2800)}, {5, Hex(0xFFD232), Hex(0xF09614)}, {99, Hex(0xFFFFF5), Hex(0xFFF0C8)}});
     cairo_t* cr = c.cr();
     Lettering l;
     l.face = Face::Kai;
@@ -167,8 +168,9 @@ Indexed TitleFigure() {
       DrawBlob(cr, fr.x + 30, fr.y + 132, 24, kBlueBlob, BlobMood::Surprised);
     }
     cairo_restore(cr);
-    PillowFillSdf(c, fr.x, fr.y, fr.w, fr.h,
-                  [=](double x, double y) { return SdEllipse(x, y, cx, cy, rx, ry); }, red, Pillow(22, 0.56, 0.7, 4));
+    PillowFillSdf(
+        c, fr.x, fr.y, fr.w, fr.h, [=](double x, double y) { return SdEllipse(x, y, cx, cy, rx, ry); }, red,
+        Pillow(22, 0.56, 0.7, 4));
     cairo_save(cr);
     cairo_rectangle(cr, fr.x, fr.y, fr.w, fr.h);
     cairo_clip(cr);
@@ -264,7 +266,8 @@ Indexed TitleFigure() {
   };
   // The cells are cut from frame 0 around its face and drawn over.
   const int ex0 = layout::kTitleEyesX[0] - layout::kTitleFigureX, ey0 = layout::kTitleEyesY[0] - layout::kTitleFigureY;
-  const int mx0 = layout::kTitleMouthX[0] - layout::kTitleFigureX, my0 = layout::kTitleMouthY[0] - layout::kTitleFigureY;
+  const int mx0 = layout::kTitleMouthX[0] - layout::kTitleFigureX,
+            my0 = layout::kTitleMouthY[0] - layout::kTitleFigureY;
   Indexed eyeBase = sheet.Crop(ex0, ey0, 80, 32);
   Indexed mouthBase = sheet.Crop(mx0, my0, 32, 32);
   for (int v = 0; v < 3; ++v) {

@@ -5,9 +5,9 @@
 
 #include "glyphs.h"
 #include "layout.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "sheets.h"
-#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -300,15 +300,16 @@ Indexed RankingSheet() {
     m.bottom = k == 1 ? Hex(0xFFB41E) : Hex(0x8CA0D2);
     m.edge = Hex(0x0C1446);
     m.edge_px = 1;
-    DrawShapeGlyph(c, r.x, r.y, r.w, r.h,
-                   [lift](cairo_t* g) {
-                     RoundRect(g, 5, 23 + lift, 22, 5, 2.5);
-                     cairo_move_to(g, 16, 18 + lift);
-                     cairo_line_to(g, 10, 11 + lift);
-                     cairo_line_to(g, 22, 11 + lift);
-                     cairo_close_path(g);
-                   },
-                   m);
+    DrawShapeGlyph(
+        c, r.x, r.y, r.w, r.h,
+        [lift](cairo_t* g) {
+          RoundRect(g, 5, 23 + lift, 22, 5, 2.5);
+          cairo_move_to(g, 16, 18 + lift);
+          cairo_line_to(g, 10, 11 + lift);
+          cairo_line_to(g, 22, 11 + lift);
+          cairo_close_path(g);
+        },
+        m);
   }
   return Quantise(c, Keyed(pal::kBlue));
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "../../resources/story/talk_lines.h"
+#include "picture_ids.h"
 #include "registry.h"
 #include "text.h"
-#include "picture_ids.h"
 
 namespace pm {
 namespace {
@@ -62,7 +62,8 @@ Indexed GlyphSheet(int script) {
 // The sheets register themselves with the rest of the pictures.
 const bool kRegistered = [] {
   for (int k = 0; k < 17; ++k) {
-    AddPicture({BmpDialogueGlyphs(k), 512, 256, -1, "dialogue glyphs " + std::to_string(k), [k] { return GlyphSheet(k); }});
+    AddPicture(
+        {BmpDialogueGlyphs(k), 512, 256, -1, "dialogue glyphs " + std::to_string(k), [k] { return GlyphSheet(k); }});
   }
   return true;
 }();

@@ -7,11 +7,11 @@
 namespace pm {
 
 enum class Face {
-  SansBold,   // Latin capitals and digits
+  SansBold,  // Latin capitals and digits
   Sans,
   SerifBold,
-  Ming,       // Traditional Chinese, Ming style
-  Kai,        // Traditional Chinese, brush style
+  Ming,  // Traditional Chinese, Ming style
+  Kai,   // Traditional Chinese, brush style
 };
 
 // Selects the face at a pixel size. Unhinted shapes scale evenly; hinted ones sit on the pixel

@@ -60,14 +60,22 @@ int main(int argc, char** argv) {
   std::string script, gen, src, asmOut, cppOut, depOut, symbol = "res";
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
-    if (k == "--script") script = v;
-    else if (k == "--gen") gen = v;
-    else if (k == "--src") src = v;
-    else if (k == "--asm") asmOut = v;
-    else if (k == "--cpp") cppOut = v;
-    else if (k == "--depfile") depOut = v;
-    else if (k == "--symbol") symbol = v;
-    else return Fail("unknown option " + k);
+    if (k == "--script")
+      script = v;
+    else if (k == "--gen")
+      gen = v;
+    else if (k == "--src")
+      src = v;
+    else if (k == "--asm")
+      asmOut = v;
+    else if (k == "--cpp")
+      cppOut = v;
+    else if (k == "--depfile")
+      depOut = v;
+    else if (k == "--symbol")
+      symbol = v;
+    else
+      return Fail("unknown option " + k);
   }
   if (script.empty() || asmOut.empty() || cppOut.empty()) return Fail("need --script, --asm and --cpp");
   for (char& c : symbol) {
@@ -88,10 +96,13 @@ int main(int argc, char** argv) {
     if (!(ls >> e.type) || e.type[0] == '#' || e.type[0] == ';') continue;
     if (!(ls >> e.name)) return Fail(script + ":" + std::to_string(lineNo) + ": missing name");
     std::getline(ls >> std::ws, e.file);
-    while (!e.file.empty() && (e.file.back() == ' ' || e.file.back() == '\r' || e.file.back() == '\t')) e.file.pop_back();
-    if (e.file.size() >= 2 && e.file.front() == '"' && e.file.back() == '"') e.file = e.file.substr(1, e.file.size() - 2);
+    while (!e.file.empty() && (e.file.back() == ' ' || e.file.back() == '\r' || e.file.back() == '\t'))
+      e.file.pop_back();
+    if (e.file.size() >= 2 && e.file.front() == '"' && e.file.back() == '"')
+      e.file = e.file.substr(1, e.file.size() - 2);
     if (e.file.empty()) return Fail(script + ":" + std::to_string(lineNo) + ": missing file");
-    if (!ValidToken(e.type) || !ValidToken(e.name)) return Fail(script + ":" + std::to_string(lineNo) + ": bad type or name");
+    if (!ValidToken(e.type) || !ValidToken(e.name))
+      return Fail(script + ":" + std::to_string(lineNo) + ": bad type or name");
     e.file = Replace(Replace(e.file, "${GEN}", gen), "${SRC}", src);
     if (e.file[0] != '/') e.file = scriptDir + "/" + e.file;
     struct stat st;

@@ -37,9 +37,9 @@ inline void PutTag(std::vector<uint8_t>* out, const char* tag) { out->insert(out
 
 struct RiffChunk {
   std::string id;
-  size_t body = 0;         // offset of the chunk's data in the file
-  uint32_t length = 0;     // as the chunk's header gives it
-  size_t available = 0;    // how much of that lies within the file
+  size_t body = 0;       // offset of the chunk's data in the file
+  uint32_t length = 0;   // as the chunk's header gives it
+  size_t available = 0;  // how much of that lies within the file
 };
 
 /// The chunks of a RIFF file of the given form ("WAVE"), in order, walked within the file's
@@ -63,7 +63,8 @@ inline bool RiffChunks(const std::vector<uint8_t>& b, const char* form, std::vec
 
 /// A WAV image as the game's sounds are stored: RIFF/WAVE, a 16-byte PCM "fmt " chunk and the
 /// "data" chunk (an odd one padded with an 8-bit silence, 128).
-inline std::vector<uint8_t> WavImage(uint16_t channels, uint32_t rate, uint16_t bits, const std::vector<uint8_t>& data) {
+inline std::vector<uint8_t> WavImage(uint16_t channels, uint32_t rate, uint16_t bits,
+                                     const std::vector<uint8_t>& data) {
   const uint32_t size = static_cast<uint32_t>(data.size());
   const uint32_t pad = size & 1u;
   const uint32_t block = channels * bits / 8u;

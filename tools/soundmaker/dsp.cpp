@@ -5,9 +5,7 @@
 
 namespace sm {
 
-size_t Samples(double seconds) {
-  return seconds <= 0 ? 0 : static_cast<size_t>(std::lround(seconds * kSynthRate));
-}
+size_t Samples(double seconds) { return seconds <= 0 ? 0 : static_cast<size_t>(std::lround(seconds * kSynthRate)); }
 
 double Hz(double midi_note) { return 440.0 * std::pow(2.0, (midi_note - 69.0) / 12.0); }
 

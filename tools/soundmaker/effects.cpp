@@ -51,14 +51,14 @@ Sig Move() {  // a dry wooden tick, under 50 ms: it may fire every step
   return s;
 }
 
-Sig Cursor() {  // a light pitched pip, brighter and longer than the move tick
+Sig Cursor() {                                        // a light pitched pip, brighter and longer than the move tick
   Sig s = Note(Wave::Sine, 88, 0.075, 0.001, 0.022);  // E6
   Add(s, Note(Wave::Sine, 100, 0.04, 0.001, 0.008), 0.15);
   return s;
 }
 
-Sig Decide() {  // two rising chimes: yes, that one
-  Sig s = Bell(Hz(84), 0.42, 0.12, 0.7);  // C6
+Sig Decide() {                                       // two rising chimes: yes, that one
+  Sig s = Bell(Hz(84), 0.42, 0.12, 0.7);             // C6
   Add(s, Bell(Hz(91), 0.35, 0.14, 0.7), 0.9, 0.07);  // G6
   return s;
 }
@@ -72,8 +72,10 @@ Sig Cancel() {  // the same chimes falling back
 Sig Mascot() {  // "pyoing!": a springy rise and a happy warble
   Sig s = Amp(Osc(Wave::Sine, 0.5, Vibrato(ExpGlide(330, 990, 0.13), 11, 0.9, 0.13)),
               Shape(0.5, {{0, 0}, {0.01, 1}, {0.3, 0.8}, {0.5, 0}}));
-  Add(s, Amp(Osc(Wave::Triangle, 0.5, Vibrato(ExpGlide(330, 990, 0.13), 11, 0.9, 0.13)),
-             Shape(0.5, {{0, 0}, {0.01, 0.25}, {0.5, 0}})), 1.0);
+  Add(s,
+      Amp(Osc(Wave::Triangle, 0.5, Vibrato(ExpGlide(330, 990, 0.13), 11, 0.9, 0.13)),
+          Shape(0.5, {{0, 0}, {0.01, 0.25}, {0.5, 0}})),
+      1.0);
   Add(s, Pop(800, 1800, 0.03, 0.09), 0.5, 0.38);
   return s;
 }
@@ -83,7 +85,7 @@ Sig Bubble() {  // a single soft pop
 }
 
 Sig Pause() {  // "bup-bip": a two-note call that is unlike the cursor and the decide
-  Sig s = Note(Wave::Square, 81, 0.08, 0.002, 0.03, 2200);  // A5
+  Sig s = Note(Wave::Square, 81, 0.08, 0.002, 0.03, 2200);              // A5
   Add(s, Note(Wave::Square, 88, 0.11, 0.002, 0.04, 2600), 1.0, 0.095);  // E6
   return s;
 }
@@ -134,7 +136,8 @@ Sig DiggerEat() {  // munch munch
   Sig s;
   for (int i = 0; i < 2; ++i) {
     double at = 0.11 * i;
-    Add(s, Hiss(0.07, 21u + static_cast<uint32_t>(i), ExpGlide(1400, 600, 0.05), 1.5, Perc(0.07, 0.002, 0.018)), 0.9, at);
+    Add(s, Hiss(0.07, 21u + static_cast<uint32_t>(i), ExpGlide(1400, 600, 0.05), 1.5, Perc(0.07, 0.002, 0.018)), 0.9,
+        at);
     Add(s, Tone(Wave::Square, ExpGlide(180, 90, 0.05), 0.07, 0.002, 0.02, 900), 0.7, at);
   }
   return s;
@@ -148,7 +151,7 @@ Sig DrillFloor() {  // a heavy thud with a metal ring
   return s;
 }
 
-Sig BonusTick() {  // a tiny bright "ting" for each step of the count
+Sig BonusTick() {                                      // a tiny bright "ting" for each step of the count
   Sig s = Note(Wave::Sine, 98, 0.028, 0.0005, 0.006);  // D7
   Add(s, Note(Wave::Sine, 110, 0.015, 0.0005, 0.003), 0.2);
   return s;
@@ -188,8 +191,9 @@ Sig Land() {  // a soft "puff" as a pair touches down
 Sig GarbageLand() {  // heavier and gritty: grey blobs landing in a heap
   Sig s = Tone(Wave::Sine, ExpGlide(130, 55, 0.1), 0.22, 0.001, 0.06);
   for (int i = 0; i < 3; ++i) {
-    Add(s, Amp(Bandpass(Noise(0.05, 71u + static_cast<uint32_t>(i)), Const(900 - 150 * i), 1.2),
-               Perc(0.05, 0.001, 0.012)), 0.7 - 0.15 * i, 0.035 * i);
+    Add(s,
+        Amp(Bandpass(Noise(0.05, 71u + static_cast<uint32_t>(i)), Const(900 - 150 * i), 1.2), Perc(0.05, 0.001, 0.012)),
+        0.7 - 0.15 * i, 0.035 * i);
   }
   Add(s, Tone(Wave::Square, ExpGlide(110, 70, 0.08), 0.12, 0.001, 0.03, 600), 0.4);
   return s;
@@ -224,13 +228,9 @@ Sig Coin() {
   return s;
 }
 
-Sig Jump() {
-  return Tone(Wave::Pulse25, ExpGlide(260, 900, 0.14), 0.18, 0.002, 0.08, 3000);
-}
+Sig Jump() { return Tone(Wave::Pulse25, ExpGlide(260, 900, 0.14), 0.18, 0.002, 0.08, 3000); }
 
-Sig Zap() {
-  return Tone(Wave::Saw, ExpGlide(2400, 200, 0.2), 0.24, 0.001, 0.09, 3800);
-}
+Sig Zap() { return Tone(Wave::Saw, ExpGlide(2400, 200, 0.2), 0.24, 0.001, 0.09, 3800); }
 
 Sig Explosion() {
   Sig s = Amp(Lowpass(Noise(0.75, 101), ExpGlide(3000, 120, 0.6), 1.0), Perc(0.75, 0.003, 0.2));
@@ -277,9 +277,7 @@ Sig Triad() {
   return s;
 }
 
-Sig Drop() {
-  return Tone(Wave::Sine, ExpGlide(1400, 180, 0.3), 0.34, 0.002, 0.2);
-}
+Sig Drop() { return Tone(Wave::Sine, ExpGlide(1400, 180, 0.3), 0.34, 0.002, 0.2); }
 
 Sig Magic() {
   Sig s = Sparkle(0.8, 12, 84, 121);
@@ -296,8 +294,8 @@ Sig Knock() {
   Sig s;
   for (int i = 0; i < 2; ++i) {
     Add(s, Tone(Wave::Sine, ExpGlide(260, 160, 0.03), 0.08, 0.001, 0.02), 1.0, 0.13 * i);
-    Add(s, Amp(Bandpass(Noise(0.03, 131u + static_cast<uint32_t>(i)), Const(700), 1.5), Perc(0.03, 0.0005, 0.006)),
-        0.6, 0.13 * i);
+    Add(s, Amp(Bandpass(Noise(0.03, 131u + static_cast<uint32_t>(i)), Const(700), 1.5), Perc(0.03, 0.0005, 0.006)), 0.6,
+        0.13 * i);
   }
   return s;
 }
@@ -308,9 +306,7 @@ Sig Splash() {
   return s;
 }
 
-Sig Beep() {
-  return Note(Wave::Square, 55, 0.3, 0.004, 1.0, 1500);
-}
+Sig Beep() { return Note(Wave::Square, 55, 0.3, 0.004, 1.0, 1500); }
 
 Sig Heartbeat() {
   Sig s;
@@ -337,9 +333,7 @@ Sig ErrorDouble() {
   return s;
 }
 
-Sig ErrorFall() {
-  return Tone(Wave::Square, ExpGlide(Hz(57), Hz(45), 0.35), 0.4, 0.004, 0.5, 1200);
-}
+Sig ErrorFall() { return Tone(Wave::Square, ExpGlide(Hz(57), Hz(45), 0.35), 0.4, 0.004, 0.5, 1200); }
 
 }  // namespace
 

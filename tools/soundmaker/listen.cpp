@@ -135,10 +135,14 @@ int main(int argc, char** argv) {
   std::set<std::string> once;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
-    if (k == "--songs") songs = v;
-    else if (k == "--sounds") sounds = v;
-    else if (k == "--out") out = v;
-    else if (k == "--soundfont") soundfont = v;
+    if (k == "--songs")
+      songs = v;
+    else if (k == "--sounds")
+      sounds = v;
+    else if (k == "--out")
+      out = v;
+    else if (k == "--soundfont")
+      soundfont = v;
     else if (k == "--once") {
       std::stringstream s(v);
       for (std::string n; std::getline(s, n, ',');) once.insert(n);

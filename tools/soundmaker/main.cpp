@@ -77,10 +77,14 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1], out, table, espeak;
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
-    if (k == "--out") out = v;
-    else if (k == "--table") table = v;
-    else if (k == "--espeak") espeak = v;
-    else return Usage();
+    if (k == "--out")
+      out = v;
+    else if (k == "--table")
+      table = v;
+    else if (k == "--espeak")
+      espeak = v;
+    else
+      return Usage();
   }
   if (cmd == "list") {
     for (const sm::Effect& e : sm::Effects()) std::cout << e.file << "\t" << e.what << "\n";

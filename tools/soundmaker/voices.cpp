@@ -121,8 +121,10 @@ bool Shape(const std::string& raw, const Speaker& sp, std::vector<uint8_t>& out,
       size_t j = i;
       while (j < speech.size() && std::fabs(speech[j]) < quiet) ++j;
       if (j - i >= min_gap && i > 0 && j < speech.size()) {
-        for (size_t k = 0; k < ramp && k < i; ++k) speech[i - 1 - k] *= static_cast<double>(k) / static_cast<double>(ramp);
-        for (size_t k = 0; k < ramp && j + k < speech.size(); ++k) speech[j + k] *= static_cast<double>(k) / static_cast<double>(ramp);
+        for (size_t k = 0; k < ramp && k < i; ++k)
+          speech[i - 1 - k] *= static_cast<double>(k) / static_cast<double>(ramp);
+        for (size_t k = 0; k < ramp && j + k < speech.size(); ++k)
+          speech[j + k] *= static_cast<double>(k) / static_cast<double>(ramp);
       }
       i = j;
     }
@@ -209,8 +211,8 @@ bool LoadVoiceTable(const std::string& path, VoiceTable& table, std::string& err
   return true;
 }
 
-bool MakeVoice(const VoiceTable& table, const VoiceLine& line, const std::string& espeak,
-               const std::string& out_dir, const std::string& work_dir, std::string& error) {
+bool MakeVoice(const VoiceTable& table, const VoiceLine& line, const std::string& espeak, const std::string& out_dir,
+               const std::string& work_dir, std::string& error) {
   const Speaker& sp = table.speakers.at(line.member);
   char name[16];
   std::snprintf(name, sizeof name, "IDW_%02d", line.idw);

@@ -19,11 +19,11 @@ struct Speaker {
 };
 
 struct VoiceLine {
-  int idw = 0;          // resource number 45..68
+  int idw = 0;  // resource number 45..68
   int member = 0;
-  std::string pinyin;   // what is spoken (tone numbers)
-  std::string hanzi;    // the line as written
-  std::string title;    // the sound test's title for it
+  std::string pinyin;  // what is spoken (tone numbers)
+  std::string hanzi;   // the line as written
+  std::string title;   // the sound test's title for it
 };
 
 struct VoiceTable {
@@ -36,7 +36,7 @@ constexpr double kMaxVoiceSeconds = 1.5;
 bool LoadVoiceTable(const std::string& path, VoiceTable& table, std::string& error);
 
 // Speaks one line and writes IDW_nn.wav into out_dir; work_dir holds the raw speech.
-bool MakeVoice(const VoiceTable& table, const VoiceLine& line, const std::string& espeak,
-               const std::string& out_dir, const std::string& work_dir, std::string& error);
+bool MakeVoice(const VoiceTable& table, const VoiceLine& line, const std::string& espeak, const std::string& out_dir,
+               const std::string& work_dir, std::string& error);
 
 }  // namespace sm

@@ -58,8 +58,8 @@ void SurfacePaletteEntries(const Surface* surface, PaletteEntry out[kPaletteSize
 /// Copies width x height from (srcX, srcY) of the bitmap to (dstX, dstY) of the surface,
 /// mapping each colour to the nearest entry of the surface's palette, clipped at the edges of
 /// both. SurfaceLost when the surface is lost (nothing drawn).
-DisplayResult GdiCopyBitmap(Surface* dst, const Bitmap& bitmap, int32_t dstX, int32_t dstY, int32_t width, int32_t height,
-                            int32_t srcX, int32_t srcY);
+DisplayResult GdiCopyBitmap(Surface* dst, const Bitmap& bitmap, int32_t dstX, int32_t dstY, int32_t width,
+                            int32_t height, int32_t srcX, int32_t srcY);
 
 /// One pixel by colour (the nearest entry); outside the surface nothing happens.
 DisplayResult GdiSetPixel(Surface* surface, int32_t x, int32_t y, ColourRef colour);
@@ -72,12 +72,12 @@ DisplayResult GdiNearestIndex(Surface* surface, ColourRef colour, uint32_t* inde
 // ---- Text ----------------------------------------------------------------------------------
 
 struct TextStyle {
-  std::string face;              // a face name as the program knows it, e.g. "新細明體"
-  int pixelHeight = 16;          // character (em) height in pixels
-  ColourRef textColour = 0;      // drawn with the nearest entry
+  std::string face;          // a face name as the program knows it, e.g. "新細明體"
+  int pixelHeight = 16;      // character (em) height in pixels
+  ColourRef textColour = 0;  // drawn with the nearest entry
   ColourRef backColour = MakeColourRef(255, 255, 255);
-  bool opaque = true;            // fill each character cell with the background colour first
-  std::string language;          // "zh-tw", "ja", "en"...; empty: guessed from the text
+  bool opaque = true;    // fill each character cell with the background colour first
+  std::string language;  // "zh-tw", "ja", "en"...; empty: guessed from the text
 };
 
 /// The box a string occupies: its cells' width and the font's ascent + descent.

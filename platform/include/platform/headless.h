@@ -20,9 +20,9 @@ void SetTimeSeconds(uint32_t seconds);
 void KeyDown(int vk, bool repeat = false);
 void KeyUp(int vk);
 void SysKeyDown(int vk);
-void MouseMove(int x, int y);                // play-area pixels
-void MouseButton(int vk, bool down);         // kVkLButton or kVkRButton
-void SetActive(bool active);                 // focus gained or lost
+void MouseMove(int x, int y);         // play-area pixels
+void MouseButton(int vk, bool down);  // kVkLButton or kVkRButton
+void SetActive(bool active);          // focus gained or lost
 void Minimise();
 void Restore();
 void RequestClose();

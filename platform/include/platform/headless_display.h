@@ -19,10 +19,10 @@ enum class DisplayStep : uint8_t {
   CreatePrimary,
   GetBackBuffer,
   CreatePalette,
-  CreateSurface,   // offscreen surfaces
-  Restore,         // RestoreSurface of a lost surface answers SurfaceLost (not in front)
-  GetPalette,      // GetPaletteEntries
-  SetPalette,      // SetPaletteEntries
+  CreateSurface,  // offscreen surfaces
+  Restore,        // RestoreSurface of a lost surface answers SurfaceLost (not in front)
+  GetPalette,     // GetPaletteEntries
+  SetPalette,     // SetPaletteEntries
 };
 
 /// The next calls of step fail: after letting `skip` calls through, `times` calls fail.
@@ -38,10 +38,10 @@ struct DisplayCounts {
   uint32_t copies = 0;
   uint32_t fills = 0;
   uint32_t flips = 0;
-  uint32_t restores = 0;     // RestoreSurface calls
+  uint32_t restores = 0;  // RestoreSurface calls
   uint32_t paletteReads = 0;
   uint32_t paletteWrites = 0;
-  uint32_t liveSurfaces = 0; // surfaces (with back buffers) and palettes not yet released
+  uint32_t liveSurfaces = 0;  // surfaces (with back buffers) and palettes not yet released
   uint32_t livePalettes = 0;
   bool displayLive = false;
 };

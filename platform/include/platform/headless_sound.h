@@ -29,9 +29,9 @@ std::vector<MidiRecord> TakeMidiEvents();
 
 /// Buffer faults.
 void FailSoundBufferCreates(int count, int after = 0);  // `count` creates fail after `after` more
-void FailSoundBufferDuplicates(int count);  // the next `count` duplicates fail
-void FailSoundStatusQueries(int count);     // the next `count` status reads fail
-void FailSoundBufferRestores(int count);    // the next `count` restores fail
+void FailSoundBufferDuplicates(int count);              // the next `count` duplicates fail
+void FailSoundStatusQueries(int count);                 // the next `count` status reads fail
+void FailSoundBufferRestores(int count);                // the next `count` restores fail
 void FailSoundBufferLocks(int count);
 /// Start-up faults of the device, kept until ResetSound.
 enum class SoundStartUpFault { None, NoDevice, CooperativeRefused };

@@ -7,6 +7,7 @@ namespace plat {
 
 // Virtual-key numbers the game uses (positional: letters and '.' '/' by where the key is on a
 // US keyboard; keypad keys are always the numeric-keypad codes, whatever Num Lock says).
+// clang-format off
 enum : int {
   kVkLButton = 0x01, kVkRButton = 0x02, kVkMButton = 0x04,
   kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12,
@@ -24,6 +25,7 @@ enum : int {
   kVkOemPeriod = 0xBE, kVkOem2 = 0xBF, kVkOem3 = 0xC0, kVkOem4 = 0xDB, kVkOem5 = 0xDC,
   kVkOem6 = 0xDD, kVkOem7 = 0xDE,
 };
+// clang-format on
 
 /// Down now, or pressed since the last query of that key (the latch is cleared by the
 /// query). Shift and Control mean either side. kVkLButton and kVkRButton are the mouse buttons.
@@ -41,8 +43,8 @@ struct JoystickCaps {
   uint32_t buttonCount = 0;
 };
 struct JoystickPosition {
-  uint32_t x = 0, y = 0;   // 0..65535, 32767 or so at rest
-  uint32_t buttons = 0;    // bit 0 button 1, bit 1 button 2, ...
+  uint32_t x = 0, y = 0;  // 0..65535, 32767 or so at rest
+  uint32_t buttons = 0;   // bit 0 button 1, bit 1 button 2, ...
 };
 bool JoystickGetCaps(int index, JoystickCaps* out);
 bool JoystickGetPosition(int index, JoystickPosition* out);

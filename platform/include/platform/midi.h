@@ -18,7 +18,7 @@
 
 namespace plat {
 
-using MidiStreamHandle = uint32_t;  // 0 is no stream
+using MidiStreamHandle = uint32_t;             // 0 is no stream
 constexpr uint32_t kMidiMapper = 0xFFFFFFFFu;  // the only device: the mixer's synthesiser
 
 enum : uint32_t {

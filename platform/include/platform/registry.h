@@ -48,8 +48,7 @@ bool RegistryKeyClass(const char* keyPath, std::string* className);
 /// Reads a value into data, which holds *size bytes. On Ok, *size becomes the stored size and
 /// *type (when not null) the stored type. A stored value larger than the buffer gives MoreData
 /// with *size set to the size needed. data may be null only with *size 0.
-RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* type, void* data,
-                             uint32_t* size);
+RegResult RegistryQueryValue(const char* keyPath, const char* name, uint32_t* type, void* data, uint32_t* size);
 
 /// Sets a value of an existing key (RegistryCreateKey first) and writes the store. False when
 /// the key does not exist or the store cannot be written; the file on disk is then unchanged.

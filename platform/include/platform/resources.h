@@ -7,8 +7,8 @@
 namespace plat {
 
 struct ResourceEntry {
-  const char* type;   // "BITMAP", "WAV", "ICON", ...; compared without case
-  const char* name;   // a name, or the decimal number for numbered resources
+  const char* type;  // "BITMAP", "WAV", "ICON", ...; compared without case
+  const char* name;  // a name, or the decimal number for numbered resources
   const uint8_t* data;
   size_t size;
 };

@@ -20,18 +20,18 @@ struct Message {
 enum : uint32_t {
   kMsgCreate = 0x0001,
   kMsgDestroy = 0x0002,
-  kMsgSize = 0x0005,         // wParam kSizeRestored or kSizeMinimised
+  kMsgSize = 0x0005,  // wParam kSizeRestored or kSizeMinimised
   kMsgPaint = 0x000F,
   kMsgClose = 0x0010,
   kMsgQuit = 0x0012,         // wParam: exit code
   kMsgActivateApp = 0x001C,  // wParam: 1 active, 0 inactive
   kMsgSetCursor = 0x0020,
-  kMsgKeyDown = 0x0100,      // wParam: virtual key; lParam bit 30: key was already down (repeat)
+  kMsgKeyDown = 0x0100,  // wParam: virtual key; lParam bit 30: key was already down (repeat)
   kMsgKeyUp = 0x0101,
-  kMsgSysKeyDown = 0x0104,   // with Alt held, and F10
+  kMsgSysKeyDown = 0x0104,  // with Alt held, and F10
   kMsgSysKeyUp = 0x0105,
   kMsgCommand = 0x0111,
-  kMsgMouseMove = 0x0200,    // lParam: x | y << 16, play-area pixels
+  kMsgMouseMove = 0x0200,  // lParam: x | y << 16, play-area pixels
   kMsgLButtonDown = 0x0201,
   kMsgLButtonUp = 0x0202,
   kMsgRButtonDown = 0x0204,

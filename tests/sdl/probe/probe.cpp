@@ -27,7 +27,9 @@ int64_t NowUs() {
 
 intptr_t Proc(plat::WindowHandle w, uint32_t id, uintptr_t wParam, intptr_t lParam) {
   switch (id) {
-    case plat::kMsgKeyDown: std::printf("keydown %lu %d\n", static_cast<unsigned long>(wParam), (lParam >> 30) & 1 ? 1 : 0); break;
+    case plat::kMsgKeyDown:
+      std::printf("keydown %lu %d\n", static_cast<unsigned long>(wParam), (lParam >> 30) & 1 ? 1 : 0);
+      break;
     case plat::kMsgKeyUp: std::printf("keyup %lu\n", static_cast<unsigned long>(wParam)); break;
     case plat::kMsgSysKeyDown: std::printf("syskeydown %lu\n", static_cast<unsigned long>(wParam)); break;
     case plat::kMsgMouseMove: std::printf("mouse %d %d\n", plat::PointParamX(lParam), plat::PointParamY(lParam)); break;
@@ -38,7 +40,10 @@ intptr_t Proc(plat::WindowHandle w, uint32_t id, uintptr_t wParam, intptr_t lPar
       std::printf("posted %lu after %lld us\n", static_cast<unsigned long>(wParam),
                   static_cast<long long>(NowUs() - gPostedAtUs.load()));
       break;
-    case plat::kMsgDestroy: std::printf("destroy\n"); plat::PostQuitMessage(0); break;
+    case plat::kMsgDestroy:
+      std::printf("destroy\n");
+      plat::PostQuitMessage(0);
+      break;
     default: break;
   }
   std::fflush(stdout);
