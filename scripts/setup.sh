@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libfluidsynth-dev fluid-soundfont-gm
   libcairo2-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-arphic-uming fonts-arphic-ukai fonts-ipafont-gothic
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   abcmidi espeak-ng sox
   xvfb xdotool x11-utils imagemagick python3 python3-mido
   desktop-file-utils appstream groff-base

@@ -5,6 +5,19 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/test}"
 bash "$root/scripts/setup.sh"
+
+# The house style (.clang-format, checked with Debian's clang-format 14): a file that does not
+# match fails the run before anything is built.
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -d '' sources < <(git -C "$root" ls-files -z '*.cpp' '*.h' '*.c')
+else
+  mapfile -d '' sources < <(cd "$root" && find . -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0)
+fi
+if ! (cd "$root" && clang-format --dry-run -Werror "${sources[@]}"); then
+  echo "format: the files above differ from .clang-format; clang-format -i them" >&2
+  exit 1
+fi
+echo "format: ${#sources[@]} source files match .clang-format"
 jobs="$(nproc)"
 [ "$jobs" -gt 12 ] && jobs=12
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZAVO_SANITIZE=ON -DZAVO_WERROR=ON
