@@ -23,35 +23,16 @@
 #include <vector>
 
 #include "platform/registry.h"
+
+#include "config_dir.h"
 #include "settings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsSave : public ::testing::Test {
+class SettingsSave : public ConfigDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zavo_save_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    dir_ = root_ + "/config";
-    ::setenv("ZAVO_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("ZAVO_CONFIG_DIR");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  std::string Store() const { return plat::RegistryFilePath(); }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   void Write(const std::string& path, const std::string& text) const {
     fs::create_directories(dir_);
     std::ofstream(path, std::ios::binary) << text;
@@ -65,9 +46,6 @@ class SettingsSave : public ::testing::Test {
     }
     return out;
   }
-
-  std::string root_;
-  std::string dir_;
 };
 
 std::unique_ptr<GameContext> Context(int32_t com_level, int32_t score) {
@@ -116,14 +94,14 @@ TEST_F(SettingsSave, TheStoreIsReplacedOnceForAllEightValues) {
   EXPECT_EQ(back->records[1].score[0], 777);
 
   // A transaction that changes nothing writes nothing; one not committed writes nothing.
-  const std::string before = Read(Store());
+  const std::string before = ReadText(StorePath());
   {
     plat::RegistryTransaction t;
     EXPECT_TRUE(t.Commit());
     plat::RegistryTransaction u;
     ASSERT_TRUE(u.CreateKey("SOFTWARE\\OTHER", nullptr));
   }
-  EXPECT_EQ(Read(Store()), before);
+  EXPECT_EQ(ReadText(StorePath()), before);
 }
 
 TEST_F(SettingsSave, BackupsNeverReplaceEarlierOnes) {
@@ -131,7 +109,7 @@ TEST_F(SettingsSave, BackupsNeverReplaceEarlierOnes) {
   const std::string names[] = {"settings.reg.damaged", "settings.reg.damaged.2", "settings.reg.damaged.3"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    Write(Store(), damaged[i]);
+    Write(StorePath(), damaged[i]);
     auto ctx = std::make_unique<GameContext>();
     testing::internal::CaptureStderr();
     OptionsLoadRegistry(ctx.get());
@@ -141,7 +119,7 @@ TEST_F(SettingsSave, BackupsNeverReplaceEarlierOnes) {
     const std::string told = "kept as " + dir_ + "/" + names[i];
     EXPECT_NE(err.find(told), std::string::npos) << err;
     EXPECT_EQ(err.find("kept as", err.find(told) + 1), std::string::npos) << err;
-    for (int j = 0; j <= i; ++j) EXPECT_EQ(Read(dir_ + "/" + names[j]), damaged[j]);
+    for (int j = 0; j <= i; ++j) EXPECT_EQ(ReadText(dir_ + "/" + names[j]), damaged[j]);
     EXPECT_EQ(Others().size(), static_cast<size_t>(i + 1));
   }
 }
@@ -152,7 +130,7 @@ TEST_F(SettingsSave, AShortRankingImageIsReadAsFarAsItGoesAndKeptBeforeTheSave) 
   RecordsEncode(saved->records, image);
   ASSERT_TRUE(plat::RegistryCreateKey(kSettingsKeyPath, kSettingsKeyClass));
   ASSERT_TRUE(plat::RegistrySetValue(kSettingsKeyPath, "RECORDS", plat::kRegBinary, image, 150));
-  const std::string original = Read(Store());
+  const std::string original = ReadText(StorePath());
 
   auto ctx = std::make_unique<GameContext>();  // zero tables: the bytes past 150 stay zero
   testing::internal::CaptureStderr();
@@ -167,7 +145,7 @@ TEST_F(SettingsSave, AShortRankingImageIsReadAsFarAsItGoesAndKeptBeforeTheSave) 
   OptionsSaveRegistry(ctx.get());
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("kept as " + dir_ + "/settings.reg.damaged"), std::string::npos) << err;
-  EXPECT_EQ(Read(dir_ + "/settings.reg.damaged"), original);
+  EXPECT_EQ(ReadText(dir_ + "/settings.reg.damaged"), original);
 
   // The store now holds the whole image: no notice, no further backup.
   auto again = std::make_unique<GameContext>();
@@ -182,7 +160,7 @@ TEST_F(SettingsSave, AShortRankingImageIsReadAsFarAsItGoesAndKeptBeforeTheSave) 
 TEST_F(SettingsSave, WhatACutShortSaveLeftIsRemovedAtTheStart) {
   auto ctx = Context(1, 5);
   OptionsSaveRegistry(ctx.get());
-  const std::string store = Read(Store());
+  const std::string store = ReadText(StorePath());
   Write(dir_ + "/settings.reg.tmpAb3xYz", "half a sto");
   Write(dir_ + "/settings.reg.tmpQQQQQQ", "");
   Write(dir_ + "/settings.reg.tmp12", "not one of ours");
@@ -192,7 +170,7 @@ TEST_F(SettingsSave, WhatACutShortSaveLeftIsRemovedAtTheStart) {
   std::vector<std::string> left = Others();
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"notes.tmpAb3xYz", "settings.reg.tmp12"}));
-  EXPECT_EQ(Read(Store()), store);
+  EXPECT_EQ(ReadText(StorePath()), store);
   EXPECT_EQ(loaded->options.com_level, 1);
 }
 
@@ -270,9 +248,9 @@ TEST_F(SettingsSave, ASaveKilledAtAnyPointLeavesTheOldStoreOrTheNewOne) {
   auto a = Context(0, 100);
   auto b = Context(3, 200);
   OptionsSaveRegistry(b.get());
-  const std::string new_text = Read(Store());
+  const std::string new_text = ReadText(StorePath());
   OptionsSaveRegistry(a.get());
-  const std::string old_text = Read(Store());
+  const std::string old_text = ReadText(StorePath());
   ASSERT_NE(old_text, new_text);
 
   // A whole traced save, to know its syscall stops; and a few saves, to know how long one takes.
@@ -295,7 +273,7 @@ TEST_F(SettingsSave, ASaveKilledAtAnyPointLeavesTheOldStoreOrTheNewOne) {
     for (int trial = 0; trial < kTrials; ++trial) {
       SCOPED_TRACE((kind == 0 ? "syscall stop trial " : "timed trial ") + std::to_string(trial));
       // Each trial starts from the old store, with nothing else in the folder.
-      Write(Store(), old_text);
+      Write(StorePath(), old_text);
       // Every stop of the save in turn, and the moment after it is done; or a random moment
       // from the start of the save to half its time again after it.
       const int stops = trial % (whole + 1);

@@ -13,7 +13,7 @@
 class ConfigDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zavo_shell_io_XXXXXX";
+    char pattern[] = "/tmp/zavo_config_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     root_ = pattern;
     dir_ = root_ + "/config";
