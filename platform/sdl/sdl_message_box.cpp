@@ -395,7 +395,14 @@ bool RunMessageBox(SDL_Window* owner, bool ownerLeftFullScreen, const char* text
   };
   while (!done) {
     SDL_Event e;
-    if (SDL_WaitEvent(&e) == 0) break;  // the event system is gone: the escape answer
+    // Polled, not waited for: a wait makes SDL wake this window through the X server from
+    // other threads, and a wake-up still on its way when the box is destroyed comes back as an
+    // X error that ends the program.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) break;  // the event system is gone: the escape answer
+    if (SDL_PollEvent(&e) == 0) {
+      SDL_Delay(10);
+      continue;
+    }
     bool redraw = false;
     switch (e.type) {
       case SDL_KEYDOWN: {

@@ -36,7 +36,10 @@ class Xvfb {
       freopen("/dev/null", "w", stdout);
       const std::string fd = std::to_string(fds[1]);
       // -r: no key auto-repeat, so a key held by a test sends one press, as the test means.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-r", nullptr);
+      // -noreset: the server does not start over each time its last client goes, which would
+      // refuse a program that connects in that moment.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-r", "-noreset",
+             nullptr);
       _exit(127);
     }
     ::close(fds[1]);
