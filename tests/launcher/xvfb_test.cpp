@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "game_on_screen.h"
 #include "launcher_support.h"
 #include "xvfb.h"
 
@@ -29,17 +30,9 @@ struct Rgb {
 
 class Screen {
  public:
-  explicit Screen(const std::string& display) : env_("DISPLAY=" + display + " ") {}
+  explicit Screen(const std::string& display) : display_(display) {}
 
-  std::string Run(const std::string& command) const {
-    std::string out;
-    if (FILE* p = ::popen((env_ + command + " 2>/dev/null").c_str(), "r")) {
-      char buf[256];
-      while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
-      ::pclose(p);
-    }
-    return out;
-  }
+  std::string Run(const std::string& command) const { return zavo_test::RunOn(display_, command); }
 
   /// The window's pixels, 390 x 480 RGB, through a screenshot.
   bool Shoot(const std::string& window, const std::string& folder, std::vector<uint8_t>* rgb) const {
@@ -51,7 +44,7 @@ class Screen {
   }
 
  private:
-  std::string env_;
+  std::string display_;
 };
 
 Rgb At(const std::vector<uint8_t>& rgb, int x, int y) {

@@ -16,37 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "game_on_screen.h"
 #include "xvfb.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 20; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
+using zavo_test::ReadAll;
+using zavo_test::WaitFor;
 
 class Screen {
  public:
-  explicit Screen(const std::string& display) : env_("DISPLAY=" + display + " ") {}
-  std::string Run(const std::string& command) const {
-    std::string out;
-    if (FILE* p = ::popen((env_ + command + " 2>/dev/null").c_str(), "r")) {
-      char buf[256];
-      while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
-      ::pclose(p);
-    }
-    return out;
-  }
+  explicit Screen(const std::string& display) : display_(display) {}
+  std::string Run(const std::string& command) const { return zavo_test::RunOn(display_, command); }
   // The first window whose title is exactly name, or "". The titles are compared here: the
   // search's own pattern does not match every UTF-8 title.
   std::string Find(const std::string& name) const {
@@ -58,7 +39,7 @@ class Screen {
   }
 
  private:
-  std::string env_;
+  std::string display_;
 };
 
 struct Geometry {
