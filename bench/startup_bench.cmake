@@ -1,7 +1,5 @@
-# The start-up benchmark, its minimal SDL yardstick and the first-frame probe both run under.
-pkg_check_modules(ZAVO_BENCH_SDL2 REQUIRED IMPORTED_TARGET sdl2)
-add_executable(min_sdl min_sdl.cpp)
-target_link_libraries(min_sdl PRIVATE PkgConfig::ZAVO_BENCH_SDL2)
+# The start-up benchmark and the first-frame probe both programs run under. Its yardstick,
+# min_sdl, is built beside the SDL backend in platform/.
 add_library(first_frame_probe MODULE first_frame_probe.c)
 target_link_libraries(first_frame_probe PRIVATE ${CMAKE_DL_LIBS})
 add_executable(startup_bench startup_bench.cpp)

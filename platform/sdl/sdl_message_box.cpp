@@ -15,6 +15,7 @@
 
 #include "display_internal.h"
 #include "platform/gdi.h"
+#include "platform/line_rules.h"
 #include "sdl_internal.h"
 
 namespace plat::sdl {
@@ -66,16 +67,6 @@ bool HasKana(std::string_view s) {
   return false;
 }
 
-// Characters that close a phrase stay on the line before them; opening ones go with the next.
-bool ClosesPhrase(uint32_t cp) {
-  static const char32_t kClosing[] = U"、。，．！？）」』】〕〉》：；・ーぁぃぅぇぉっゃゅょァィゥェォッャュョ!),.:;?";
-  return std::char_traits<char32_t>::find(kClosing, std::size(kClosing) - 1, static_cast<char32_t>(cp)) != nullptr;
-}
-bool OpensPhrase(uint32_t cp) {
-  static const char32_t kOpening[] = U"（「『【〔〈《";
-  return std::char_traits<char32_t>::find(kOpening, std::size(kOpening) - 1, static_cast<char32_t>(cp)) != nullptr;
-}
-
 struct Token {
   std::string text;
   bool space = false;
@@ -103,13 +94,14 @@ std::vector<Token> Tokenise(std::string_view para, const TextStyle& style) {
       continue;
     }
     const bool wide = c.cp >= 0x2E80;
-    if (!out.empty() && !out.back().space && (glueNext || ClosesPhrase(c.cp) || (inWord && !wide))) {
+    if (!out.empty() && !out.back().space &&
+        (glueNext || NoLineStart(static_cast<char32_t>(c.cp)) || (inWord && !wide))) {
       out.back().text += bytes;
     } else {
       out.push_back({std::string(bytes), false});
     }
     inWord = !wide;
-    glueNext = OpensPhrase(c.cp);
+    glueNext = NoLineEnd(static_cast<char32_t>(c.cp));
   }
   std::vector<Token> split;
   for (Token& t : out) {

@@ -7,17 +7,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/line_rules.h"
+
 namespace zavo::story {
 
-inline bool NoRowStart(char32_t c) {
-  constexpr std::u32string_view kMarks = U"，。、！？；：…」』）〉》～—·,.!?;:)]";
-  return kMarks.find(c) != std::u32string_view::npos;
-}
-
-inline bool NoRowEnd(char32_t c) {
-  constexpr std::u32string_view kMarks = U"「『（〈《([";
-  return kMarks.find(c) != std::u32string_view::npos;
-}
+inline bool NoRowStart(char32_t c) { return plat::NoLineStart(c); }
+inline bool NoRowEnd(char32_t c) { return plat::NoLineEnd(c); }
 
 inline bool EndsPhrase(char32_t c) {
   constexpr std::u32string_view kMarks = U"，。、！？；：…」』）～!?,.;:";

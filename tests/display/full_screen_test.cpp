@@ -108,7 +108,7 @@ Match Compare(const std::vector<uint8_t>& rgb, int w, int h, const Rect& at) {
 
 void Stop(pid_t pid) {
   int status = 0;
-  if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
+  if (!zavo_test::WaitForExit(pid, &status, 5000)) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
   }
@@ -253,7 +253,7 @@ TEST(FullScreenGame, ClickOnTheScaledQuitButtonQuits) {
   // The quit button's centre (512, 455) of the play area, scaled by 1.6.
   RunOn(d, "xdotool mousemove --window " + window + " 819 728 click 1");
   int status = 0;
-  const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 15000);
+  const bool ended = zavo_test::WaitForExit(pid, &status, 15000);
   const std::string png = std::string(ZAVO_BIN_DIR) + "/full_screen_game_not_ended.png";
   if (!ended) {
     RunOn(d, "import -window root '" + png + "'");

@@ -69,15 +69,18 @@ void Compare(const std::vector<uint8_t>& rgb, int w, int h, int drop, int* pictu
 // A new window's first frames may reach the X server a little later than the probe's word:
 // look again for a while before calling a difference a failure.
 bool ShotUntil(const std::string& display, const std::string& png, int drop, int* bad, int* margin) {
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  for (int attempt = 0; attempt < 25; ++attempt) {
-    if (!Screenshot(display, png, &rgb, &w, &h) || w < 640 || h < 480) return false;
-    Compare(rgb, w, h, drop, bad, margin);
-    if (*bad == 0 && *margin == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return true;
+  bool shot = true;
+  zavo_test::WaitFor(
+      [&] {
+        std::vector<uint8_t> rgb;
+        int w = 0, h = 0;
+        shot = Screenshot(display, png, &rgb, &w, &h) && w >= 640 && h >= 480;
+        if (!shot) return true;
+        Compare(rgb, w, h, drop, bad, margin);
+        return *bad == 0 && *margin == 0;
+      },
+      10000);
+  return shot;
 }
 
 // Both ways of showing a frame: straight into the window's pixels (what a 640x480 screen gets)
@@ -136,10 +139,7 @@ TEST_P(SdlPresent, ScreenshotEqualsThePictureThroughItsPalette) {
   say("quit\n");
   close(toProbe[1]);
   int status = 0;
-  for (int i = 0; i < 250 && waitpid(probe, &status, WNOHANG) == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (waitpid(probe, &status, WNOHANG) == 0) {
+  if (!zavo_test::WaitForExit(probe, &status, 5000)) {
     kill(probe, SIGKILL);
     waitpid(probe, &status, 0);
     ADD_FAILURE() << "the probe did not end";

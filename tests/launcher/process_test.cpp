@@ -1,17 +1,17 @@
 // Starting a program: its working folder, no arguments, nothing inherited but the standard
 // streams and the environment, default signals, its own session, and no child of ours left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "launcher_support.h"
 #include "platform/process.h"
+#include "wait.h"
 
 namespace {
 
@@ -27,16 +27,9 @@ constexpr char kReporter[] =
     "  grep -E '^(SigIgn|SigBlk):' /proc/self/status\n"
     "} > \"$ZAVO_TEST_REPORT.tmp\"\n"
     "mv \"$ZAVO_TEST_REPORT.tmp\" \"$ZAVO_TEST_REPORT\"\n"
-    "i=0\n"
-    "while [ ! -e \"$ZAVO_TEST_REPORT.go\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n";
-
-bool WaitForFile(const std::string& path, int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    if (launcher_test::Exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
+    // Keeps running until the test lets it go through the named pipe beside its report (ten
+    // seconds at most, for a test that ended before it could).
+    "timeout 10 sh -c 'read go < \"$1\"' sh \"$ZAVO_TEST_REPORT.go\"\n";
 
 std::string Field(const std::string& report, const std::string& key) {
   std::istringstream in(report);
@@ -69,6 +62,7 @@ TEST(StartProgram, RunsInItsFolderWithNothingOfOursAttached) {
   ::chmod((dir / "Disc/DAT2/ZAVO95.EXE").c_str(), 0755);
   const std::string report = dir / "report.txt";
   launcher_test::ScopedEnv env("ZAVO_TEST_REPORT", report.c_str());
+  ASSERT_EQ(::mkfifo((report + ".go").c_str(), 0600), 0);
 
   int leak[2];
   ASSERT_EQ(::pipe(leak), 0);  // not close-on-exec: the program must not get it all the same
@@ -87,7 +81,7 @@ TEST(StartProgram, RunsInItsFolderWithNothingOfOursAttached) {
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
   ASSERT_TRUE(started) << why;
-  ASSERT_TRUE(WaitForFile(report, 5000));
+  ASSERT_TRUE(zavo_test::WaitFor([&] { return launcher_test::Exists(report); }, 5000));
 
   const std::string r = launcher_test::ReadText(report);
   const int pid = std::atoi(Field(r, "pid").c_str());
@@ -113,15 +107,23 @@ TEST(StartProgram, RunsInItsFolderWithNothingOfOursAttached) {
   }
   int status = 0;
   EXPECT_EQ(::waitpid(pid, &status, WNOHANG), -1);  // nothing of ours to reap, ever
-  launcher_test::WriteText(report + ".go", "");
+  // Let it go once it waits at the pipe (an open for writing fails until then), then see it end.
+  int go = -1;
+  EXPECT_TRUE(
+      zavo_test::WaitFor([&] { return (go = ::open((report + ".go").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, 5000));
+  if (go >= 0) {
+    EXPECT_EQ(::write(go, "\n", 1), 1);
+    ::close(go);
+  }
   ::close(leak[0]);
   ::close(leak[1]);
   // Gone before its folder is: it holds the test's output streams while it runs.
-  for (int i = 0; i < 500; ++i) {
-    const std::vector<std::string> now = StatFields(pid);
-    if (now.empty() || now[0] == "Z") break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  zavo_test::WaitFor(
+      [&] {
+        const std::vector<std::string> now = StatFields(pid);
+        return now.empty() || now[0] == "Z";
+      },
+      5000);
 }
 
 TEST(StartProgram, SaysWhyAProgramDidNotStart) {

@@ -84,7 +84,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& env, con
 // The exit status when the process ends within ms, else -1.
 int ExitWithin(pid_t pid, int ms) {
   int status = 0;
-  if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, ms)) return -1;
+  if (!zavo_test::WaitForExit(pid, &status, ms)) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

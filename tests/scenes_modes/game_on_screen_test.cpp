@@ -152,7 +152,7 @@ TEST(GameOnScreen, TwoPlayerGameEndsInTheNameEntryAndTheRowIsSavedAtQuit) {
   // The quit button of the toolbar.
   screen.Click(512, 455);
   int status = 0;
-  const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10000);
+  const bool ended = zavo_test::WaitForExit(pid, &status, 10000);
   if (!ended) {
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);

@@ -143,7 +143,7 @@ TEST(GameOnScreen, OptionsAndTheFirstPuzzleAreSavedAtQuit) {
 
   screen.Click(512, 455);  // quit
   int status = 0;
-  const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10000);
+  const bool ended = zavo_test::WaitForExit(pid, &status, 10000);
   if (!ended) {
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);

@@ -185,7 +185,7 @@ TEST(SdlMessageBox, ShownAnsweredAndGoneWithTheAnswer) {
       ::kill(probe, SIGTERM);
     }
     int status = 0;
-    if (!WaitFor([&] { return ::waitpid(probe, &status, WNOHANG) == probe; }, 10000)) {
+    if (!zavo_test::WaitForExit(probe, &status, 10000)) {
       stop();
       FAIL() << "the probe does not end; log:\n" << ReadAll(log);
     }

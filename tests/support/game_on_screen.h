@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "wait.h"
+
 namespace zavo_test {
 
 /// Runs a shell command with DISPLAY set and returns what it printed.
@@ -32,29 +34,6 @@ inline std::string RunOn(const std::string& display, const std::string& command)
     ::pclose(p);
   }
   return out;
-}
-
-/// Polls done() until it holds or ms milliseconds have passed (a bound for a stuck program,
-/// not a measurement: under load each poll may take long).
-inline bool WaitFor(const std::function<bool()>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
-
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-/// Waits until the file holds the text.
-inline bool WaitForText(const std::string& path, const std::string& text, int ms) {
-  return WaitFor([&] { return ReadAll(path).find(text) != std::string::npos; }, ms);
 }
 
 /// Only for the shape of input (how long a key stays down), never to wait for the program.
